@@ -1,0 +1,170 @@
+#include "framework/utilities.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace QuelvarEffects {
+
+int ABS(int a) {
+    // Two's complement: the most negative int stays itself, without overflowing.
+    return a < 0 ? static_cast<int>(0u - static_cast<unsigned>(a)) : a;
+}
+
+float ABS(float a) { return std::fabs(a); }
+
+float SafeDiv(float a, float b) {
+    if (std::isnan(b) || std::fabs(b) < 0.0001f) return 0.0f;
+    return a / b;
+}
+
+float RandFloat() { return static_cast<float>(std::rand() % 65535) * 1.5259022e-05f; }
+
+int CalcFFTLength(float x) {
+    if (x < 0.33f) return 512;
+    if (x < 0.67f) return 1024;
+    return 2048;
+}
+
+int CalcFFTOverlaps(float x) {
+    if (x < 0.33f) return 2;
+    if (x < 0.67f) return 4;
+    return 8;
+}
+
+namespace {
+
+// Writes the digits of m, most significant first; returns the position after the last digit.
+char* writeDigits(uint32_t m, char* out) {
+    int digits = 1;
+    uint64_t power = 1;
+    if (m > 9) {
+        power = 10;
+        for (;;) {
+            ++digits;
+            if (m < 10 * power) break;
+            power *= 10;
+        }
+    }
+    for (int d = 0; d < digits; ++d) {
+        *out++ = static_cast<char>('0' + (m / power) % 10);
+        power /= 10;
+    }
+    return out;
+}
+
+}  // namespace
+
+void itoa(int n, char text[]) {
+    char* out = text;
+    uint32_t m = static_cast<uint32_t>(n);
+    if (n < 0) {
+        *out++ = '-';
+        m = 0u - m;
+    }
+    *writeDigits(m, out) = 0;
+}
+
+void ftoa(float v, char text[]) {
+    char* out = text;
+    if (v < 0.0f) {
+        *out++ = '-';
+        v = -v;
+    }
+    // Texts no effect formats (NaN, infinities, integer parts beyond an int) stay short.
+    if (!(v < 2147483520.0f)) {
+        std::strcpy(out, std::isnan(v) ? "nan" : "big");
+        return;
+    }
+    out = writeDigits(static_cast<uint32_t>(static_cast<int>(v)), out);
+    char* point = out;
+    *out++ = '.';
+    const float scales[3] = {10.0f, 100.0f, 1000.0f};
+    for (float scale : scales) {
+        const float product = v * scale;
+        *out++ = static_cast<char>('0' + static_cast<int64_t>(product) % 10);
+    }
+    while (out > point && out[-1] == '0') --out;
+    if (out == point + 1) out = point;  // only the point is left
+    *out = 0;
+}
+
+float BearingFromVector(float x, float y) {
+    if (x * x + y * y < 0.0001f) y = y + 0.0001f;
+    if (x < 0.0f) return -BearingFromVector(-x, y);
+    if (y < 0.0f) return 3.14159265f - BearingFromVector(x, -y);
+    if (y >= x) return std::atan(x / y);
+    return 1.57079633f - BearingFromVector(y, x);
+}
+
+namespace {
+
+constexpr float kStickScale = 0.86206895f;  // 1 / 1.16
+
+float stickEdge(float u) {
+    const float difference = 13600.0f - u * u;
+    return static_cast<float>(std::sqrt(static_cast<double>(difference)) *
+                              static_cast<double>(kStickScale));
+}
+
+}  // namespace
+
+void MapPsxStickToCircle(float& x, float& y) {
+    if (x >= 100.0f) {
+        x = MIN(stickEdge(y), 100.0f);
+        y = kStickScale * y;
+    } else if (x > -100.0f) {
+        x = kStickScale * x;
+        if (y >= 100.0f)
+            y = MIN(stickEdge(x), 100.0f);
+        else if (y > -100.0f)
+            y = kStickScale * y;
+        else
+            y = MAX(-stickEdge(x), -100.0f);
+    } else {
+        x = MAX(-stickEdge(y), -100.0f);
+        y = kStickScale * y;
+    }
+    const float r = std::sqrt(x * x + y * y);
+    if (r > 100.0f) {
+        x = x * (100.0f / r);
+        y = y * (100.0f / r);
+    }
+}
+
+void MapPsxStickToSquare(float& x, float& y) {
+    MapPsxStickToCircle(x, y);
+    const float s = 1.414f * x;
+    if (s > -100.0f && s < 100.0f) {
+        y = static_cast<float>(100.0 * y / std::sqrt(10000.0 - static_cast<double>(x) * x));
+        x = s;
+    } else {
+        x = static_cast<float>(100.0 * x / std::sqrt(10000.0 - static_cast<double>(y) * y));
+        y = 1.414f * y;
+    }
+}
+
+pid_t OpenUrlWith(const char opener[], const char url[]) {
+    char* argv[] = {const_cast<char*>(opener), const_cast<char*>(url), nullptr};
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return -1;
+    // Reap the opener in the background so it leaves no zombie and nobody waits for it.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return pid;
+}
+
+void OpenUrl(const char url[]) { OpenUrlWith("xdg-open", url); }
+
+void LoadOnlineSupport() { OpenUrl("https://www.quelvar.com/support"); }
+
+}  // namespace QuelvarEffects

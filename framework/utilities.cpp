@@ -27,16 +27,17 @@ float SafeDiv(float a, float b) {
 
 float RandFloat() { return static_cast<float>(std::rand() % 65535) * 1.5259022e-05f; }
 
+// Written as "at least" tests so that NaN falls to the smallest choice.
 int CalcFFTLength(float x) {
-    if (x < 0.33f) return 512;
-    if (x < 0.67f) return 1024;
-    return 2048;
+    if (x >= 0.67f) return 2048;
+    if (x >= 0.33f) return 1024;
+    return 512;
 }
 
 int CalcFFTOverlaps(float x) {
-    if (x < 0.33f) return 2;
-    if (x < 0.67f) return 4;
-    return 8;
+    if (x >= 0.67f) return 8;
+    if (x >= 0.33f) return 4;
+    return 2;
 }
 
 namespace {

@@ -1,0 +1,72 @@
+#include "tests/support/test_support.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace quelvar {
+namespace test {
+
+std::string pluginPath(const std::string& product) {
+    return std::string(QUELVAR_PLUGIN_DIR) + "/" + product + ".so";
+}
+
+std::vector<std::string> builtPlugins() {
+    std::vector<std::string> products;
+    if (DIR* dir = opendir(QUELVAR_PLUGIN_DIR)) {
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0)
+                products.push_back(name.substr(0, name.size() - 3));
+        }
+        closedir(dir);
+    }
+    std::sort(products.begin(), products.end());
+    return products;
+}
+
+LoadedPlugin load(const std::string& product, float rate, int blockSize) {
+    LoadedPlugin loaded;
+    std::string error;
+    loaded.library = host::PluginLibrary::open(pluginPath(product), error);
+    if (!loaded.library) {
+        ADD_FAILURE() << error;
+        return loaded;
+    }
+    loaded.instance = host::Instance::create(*loaded.library);
+    if (!loaded.instance) {
+        ADD_FAILURE() << product << " gave no effect";
+        return loaded;
+    }
+    loaded.instance->start(rate, blockSize);
+    return loaded;
+}
+
+std::vector<float> binSine(size_t frames, double cycles, float amplitude) {
+    std::vector<float> signal(frames);
+    for (size_t i = 0; i < frames; ++i)
+        signal[i] = amplitude * static_cast<float>(std::sin(2.0 * M_PI * cycles * i / 1024.0));
+    return signal;
+}
+
+std::vector<float> noise(size_t frames, float amplitude, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<float> uniform(-amplitude, amplitude);
+    std::vector<float> signal(frames);
+    for (float& s : signal) s = uniform(generator);
+    return signal;
+}
+
+Stereo run(const host::Instance& instance, const std::vector<float>& left,
+           const std::vector<float>& right, int blockSize) {
+    Stereo out{std::vector<float>(left.size()), std::vector<float>(right.size())};
+    instance.processStereo(left.data(), right.data(), out.left.data(), out.right.data(),
+                           static_cast<int64_t>(left.size()), blockSize);
+    return out;
+}
+
+}  // namespace test
+}  // namespace quelvar

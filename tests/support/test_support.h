@@ -1,0 +1,41 @@
+// Helpers the tests share: loading our built plug-ins and making test signals.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/vst_host.h"
+
+namespace quelvar {
+namespace test {
+
+// Path of a built plug-in, e.g. pluginPath("Brasquel").
+std::string pluginPath(const std::string& product);
+// Every plug-in in the build's plug-in folder, by product name.
+std::vector<std::string> builtPlugins();
+
+// A loaded plug-in with one instance, started at the given rate and block size.
+struct LoadedPlugin {
+    std::unique_ptr<host::PluginLibrary> library;
+    std::unique_ptr<host::Instance> instance;
+    host::Instance& operator*() const { return *instance; }
+    host::Instance* operator->() const { return instance.get(); }
+};
+LoadedPlugin load(const std::string& product, float rate = 44100.0f, int blockSize = 512);
+
+// A sine of `amplitude` with `cycles` periods per 1024 samples (bin-centred for the 1024-point
+// transforms when cycles is whole).
+std::vector<float> binSine(size_t frames, double cycles, float amplitude);
+// Uniform noise in -amplitude..amplitude from a fixed seed.
+std::vector<float> noise(size_t frames, float amplitude, unsigned seed = 1);
+
+// Runs a stereo signal through the instance in host blocks; returns {left, right}.
+struct Stereo {
+    std::vector<float> left, right;
+};
+Stereo run(const host::Instance& instance, const std::vector<float>& left,
+           const std::vector<float>& right, int blockSize = 512);
+
+}  // namespace test
+}  // namespace quelvar

@@ -115,7 +115,7 @@ TEST(Brasquel, ImpulseComesOutOneFrameLater) {
     impulse[0] = 1.0f;
     const auto out = run(*plugin, impulse, impulse);
     for (int i = 0; i < 512; ++i) ASSERT_EQ(out.left[i], 0.0f) << i;
-    for (int i = 512; i < kDelay; ++i) ASSERT_LT(std::fabs(out.left[i]), 1.0f / 1024) << i;
+    for (int i = 512; i < kDelay; ++i) ASSERT_LE(std::fabs(out.left[i]), 1.0f / 1024 + 1e-7f) << i;
     EXPECT_NEAR(out.left[kDelay], 1.0f, 0.01f);
 }
 

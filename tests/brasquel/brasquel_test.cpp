@@ -108,14 +108,14 @@ TEST(Brasquel, DepthHalfPassesTheInputDelayedByOneFrame) {
     }
 }
 
-// Before the impulse itself only the trace of its removed DC component (1/1024) comes out.
+// Before the impulse itself only the trace of its removed DC and Nyquist components comes out.
 TEST(Brasquel, ImpulseComesOutOneFrameLater) {
     auto plugin = load("Brasquel");
     std::vector<float> impulse(4096, 0.0f);
     impulse[0] = 1.0f;
     const auto out = run(*plugin, impulse, impulse);
     for (int i = 0; i < 512; ++i) ASSERT_EQ(out.left[i], 0.0f) << i;
-    for (int i = 512; i < kDelay; ++i) ASSERT_LE(std::fabs(out.left[i]), 1.0f / 1024 + 1e-7f) << i;
+    for (int i = 512; i < kDelay; ++i) ASSERT_LE(std::fabs(out.left[i]), 2.0f / 1024) << i;
     EXPECT_NEAR(out.left[kDelay], 1.0f, 0.01f);
 }
 

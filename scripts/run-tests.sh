@@ -12,7 +12,7 @@ jobs=$(nproc)
 scripts/install-deps.sh "$@"
 
 echo "== normal build"
-scripts/build.sh build
+scripts/build.sh build -DQUELVAR_TESTS=ON -DQUELVAR_BENCH=ON
 (cd build && ctest --output-on-failure -j "$jobs")
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"

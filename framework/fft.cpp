@@ -14,6 +14,16 @@ std::mutex& plannerLock() {
     return lock;
 }
 
+// Plans alive in this plug-in, counted under the planner lock. When the last one goes the
+// planner's own tables are released: they live in this .so's copy of FFTW, and a host that
+// closes every instance and unloads the plug-in would otherwise lose them at each unload.
+int livePlans = 0;
+
+fftwf_plan track(fftwf_plan plan) {
+    if (plan) ++livePlans;
+    return plan;
+}
+
 }  // namespace
 
 FftwReal::FftwReal(size_t size) : values(fftwf_alloc_real(size)), count(size) {
@@ -36,18 +46,19 @@ void FftwComplex::clear() const { std::memset(bins, 0, count * sizeof(fftwf_comp
 
 FftPlan FftPlan::forward(int length, const FftwReal& in, const FftwComplex& out) {
     std::lock_guard<std::mutex> hold(plannerLock());
-    return FftPlan(fftwf_plan_dft_r2c_1d(length, in.data(), out.data(), FFTW_ESTIMATE));
+    return FftPlan(track(fftwf_plan_dft_r2c_1d(length, in.data(), out.data(), FFTW_ESTIMATE)));
 }
 
 FftPlan FftPlan::inverse(int length, const FftwComplex& in, const FftwReal& out) {
     std::lock_guard<std::mutex> hold(plannerLock());
-    return FftPlan(fftwf_plan_dft_c2r_1d(length, in.data(), out.data(), FFTW_ESTIMATE));
+    return FftPlan(track(fftwf_plan_dft_c2r_1d(length, in.data(), out.data(), FFTW_ESTIMATE)));
 }
 
 FftPlan::~FftPlan() {
     if (!plan) return;
     std::lock_guard<std::mutex> hold(plannerLock());
     fftwf_destroy_plan(plan);
+    if (--livePlans == 0) fftwf_cleanup();
 }
 
 }  // namespace QuelvarEffects

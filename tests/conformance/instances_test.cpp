@@ -91,6 +91,19 @@ TEST_P(Instances, TwoInstancesShareNothing) {
     EXPECT_TRUE(same(pair[1], expectedSecond));
 }
 
+// Scanners and session loads open a plug-in, look at it, close it and unload it, many times
+// in one process. Each time round it must come up as new (run under the address sanitizer,
+// this also shows anything an unload leaves behind).
+TEST_P(Instances, LoadAndUnloadRepeatedly) {
+    const auto input = testSignal(8 * kBlock, 13);
+    const auto expected = soloRun(product(), input);
+    for (int round = 0; round < 20; ++round) {
+        auto plugin = fresh();
+        ASSERT_TRUE(plugin.instance);
+        EXPECT_TRUE(same(test::run(*plugin, input.left, input.right, kBlock), expected)) << round;
+    }
+}
+
 // Instances created, run and closed on eight threads at once, over and over. Every one must
 // produce the same audio as an instance made alone.
 class PluginThreads : public PluginTest {};

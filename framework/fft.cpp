@@ -14,15 +14,22 @@ std::mutex& plannerLock() {
     return lock;
 }
 
-// Plans alive in this plug-in, counted under the planner lock. When the last one goes the
-// planner's own tables are released: they live in this .so's copy of FFTW, and a host that
-// closes every instance and unloads the plug-in would otherwise lose them at each unload.
+// Plans alive in this plug-in, counted under the planner lock.
 int livePlans = 0;
 
 fftwf_plan track(fftwf_plan plan) {
     if (plan) ++livePlans;
     return plan;
 }
+
+// The planner keeps tables in this .so's own copy of FFTW. A host that closes every instance and
+// unloads the plug-in (scanners do so again and again) would lose them at each unload, so they
+// are released when the plug-in is unloaded, provided no plan is left to need them.
+struct PlannerTablesRelease {
+    ~PlannerTablesRelease() {
+        if (livePlans == 0) fftwf_cleanup();
+    }
+} releaseAtUnload;
 
 }  // namespace
 
@@ -58,7 +65,7 @@ FftPlan::~FftPlan() {
     if (!plan) return;
     std::lock_guard<std::mutex> hold(plannerLock());
     fftwf_destroy_plan(plan);
-    if (--livePlans == 0) fftwf_cleanup();
+    --livePlans;
 }
 
 }  // namespace QuelvarEffects

@@ -122,8 +122,8 @@ int render(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     StereoSignal output;
     {
-        const bool long_job = input.frames() > kLongJobSeconds * input.rate;
-        ProgressBar bar(err, terminal && long_job);
+        const bool longJob = input.frames() > kLongJobSeconds * input.rate;
+        ProgressBar bar(err, terminal && longJob);
         output = host::render(effect, input, command.settings,
                               [&](int64_t done, int64_t total) { bar.update(done, total); });
     }

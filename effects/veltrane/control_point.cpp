@@ -216,14 +216,10 @@ void ControlPoint::CopyStateFrom(const ControlPoint& other) {
 }
 
 float CPInterpolate(float x0, float y0, float x1, float y1, float x, WaveShapeEnum shape) {
-    const float t = SafeDiv(x - x0, x1 - x0);
     switch (shape) {
-    case kSine: {
-        const float w = (1.0f - std::cos(t * kPi)) * 0.5f;
-        return (1.0f - w) * y0 + w * y1;
-    }
-    case kSaw: return (1.0f - t) * y0 + t * y1;
-    case kSquare: return t >= 0.5f ? y1 : y0;
+    case kSine: return SineInterpolation()(x0, y0, x1, y1, x);
+    case kSaw: return SawInterpolation()(x0, y0, x1, y1, x);
+    case kSquare: return SquareInterpolation()(x0, y0, x1, y1, x);
     }
     return 0.0f;
 }

@@ -4,7 +4,10 @@
 // state (LFO phases and the LFO-moved position) lives in ControlPoint.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+
+#include "framework/utilities.h"
 
 namespace QuelvarEffects {
 namespace Veltrane {
@@ -118,6 +121,31 @@ private:
 
 // The pan at pitch x between a point at (x0, y0) and the next higher one at (x1, y1).
 float CPInterpolate(float x0, float y0, float x1, float y1, float x, WaveShapeEnum shape);
+
+// CPInterpolate for one shape, for loops that choose the shape once. Two points at the same
+// pitch give the lower point's pan (t = 0).
+struct SineInterpolation {
+    // The raised-cosine share of the upper point; it depends on the pitches alone.
+    static float Weight(float x0, float x1, float x) {
+        const float t = SafeDiv(x - x0, x1 - x0);
+        return (1.0f - std::cos(t * 3.1415927f)) * 0.5f;
+    }
+    static float Blend(float w, float y0, float y1) { return (1.0f - w) * y0 + w * y1; }
+    float operator()(float x0, float y0, float x1, float y1, float x) const {
+        return Blend(Weight(x0, x1, x), y0, y1);
+    }
+};
+struct SawInterpolation {
+    float operator()(float x0, float y0, float x1, float y1, float x) const {
+        const float t = SafeDiv(x - x0, x1 - x0);
+        return (1.0f - t) * y0 + t * y1;
+    }
+};
+struct SquareInterpolation {
+    float operator()(float x0, float y0, float x1, float y1, float x) const {
+        return SafeDiv(x - x0, x1 - x0) >= 0.5f ? y1 : y0;
+    }
+};
 
 }  // namespace Veltrane
 }  // namespace QuelvarEffects

@@ -62,8 +62,7 @@ void FftOverlapAdd::Reset() {
 }
 
 // Output sample p of a block is the scaled convolution of the previous block at p plus the
-// overlapping second half of the one before. Each input sample is read before the output
-// sample of the same index is written.
+// overlapping second half of the one before.
 void FftOverlapAdd::Process(const float in[], float out[], int64_t n) {
     const int64_t N = blockSize;
     float* gathered = inputBlock.data();
@@ -72,14 +71,15 @@ void FftOverlapAdd::Process(const float in[], float out[], int64_t n) {
     int64_t i = 0;
     while (i < n) {
         const int64_t run = std::min(n - i, N - position);
-        const int64_t start = position;
+        const int64_t p = position;
+        // Three plain passes over the stretch vectorise; the input is all read before any
+        // output is written, which keeps in-place processing exact.
         for (int64_t s = 0; s < run; ++s) {
-            const int64_t p = start + s;
             const float x = in[i + s];
-            gathered[p] = std::isfinite(x) ? x : 0.0f;
-            out[i + s] = convolved[p] * scale + overlap[p];
-            overlap[p] = convolved[p + N] * scale;
+            gathered[p + s] = std::isfinite(x) ? x : 0.0f;
         }
+        for (int64_t s = 0; s < run; ++s) out[i + s] = convolved[p + s] * scale + overlap[p + s];
+        for (int64_t s = 0; s < run; ++s) overlap[p + s] = convolved[p + s + N] * scale;
         position += run;
         i += run;
         if (position == N) CompleteBlock();

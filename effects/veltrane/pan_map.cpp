@@ -89,24 +89,53 @@ void BaseDLL::BuildPan() {
 
 // Bins 0 and 512 stay 0 in both channels. Below the lowest and above the highest point the
 // end points' pans hold; between neighbours the shape interpolates.
-void BaseDLL::RebuildFilters(int n, WaveShapeEnum shape) {
+template <class Interpolation>
+void BaseDLL::WalkBins(int n, Interpolation interpolate) {
     int j = 0;
     for (int k = 1; k < kEngineBlock; ++k) {
         float p;
         if (n == 0) {
             p = 0.5f;
         } else {
-            while (j < n && pitchBins[k] > sortedPitch[j]) ++j;
+            const float x = pitchBins[k];
+            while (j < n && x > sortedPitch[j]) ++j;
             if (j == 0)
                 p = (1.0f + sortedPan[0]) * 0.5f;
             else if (j == n)
                 p = (1.0f + sortedPan[n - 1]) * 0.5f;
             else
-                p = (1.0f + CPInterpolate(sortedPitch[j - 1], sortedPan[j - 1], sortedPitch[j],
-                                          sortedPan[j], pitchBins[k], shape)) *
-                    0.5f;
+                p = (1.0f + interpolate(k, sortedPitch[j - 1], sortedPan[j - 1], sortedPitch[j], sortedPan[j], x)) * 0.5f;
         }
         panMap[k] = MAX(0.0f, MIN(1.0f, p));
+    }
+}
+
+// The interpolations as the walk calls them, with the bin number.
+template <class Interpolation>
+struct ForBin {
+    float operator()(int, float x0, float y0, float x1, float y1, float x) const {
+        return Interpolation()(x0, y0, x1, y1, x);
+    }
+};
+
+class BaseDLL::CachedSineInterpolation {
+public:
+    explicit CachedSineInterpolation(std::array<SineWeight, kEngineBlock>& weights) : cache(weights) {}
+    float operator()(int k, float x0, float y0, float x1, float y1, float x) const {
+        SineWeight& c = cache[static_cast<size_t>(k)];
+        if (!(c.x0 == x0 && c.x1 == x1)) c = {x0, x1, SineInterpolation::Weight(x0, x1, x)};
+        return SineInterpolation::Blend(c.w, y0, y1);
+    }
+
+private:
+    std::array<SineWeight, kEngineBlock>& cache;
+};
+
+void BaseDLL::RebuildFilters(int n, WaveShapeEnum shape) {
+    switch (shape) {
+    case kSine: WalkBins(n, CachedSineInterpolation(sineWeights)); break;
+    case kSaw: WalkBins(n, ForBin<SawInterpolation>()); break;
+    case kSquare: WalkBins(n, ForBin<SquareInterpolation>()); break;
     }
 
     // The same gains give the same filters bit for bit: a parameter sent again unchanged, or a

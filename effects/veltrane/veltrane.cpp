@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "effects/veltrane/editor.h"
 #include "framework/utilities.h"
@@ -45,6 +46,8 @@ BaseDLL::BaseDLL(vst::HostCallback host)
     setInitialDelay(kReportedDelay);
     setUniqueID(kUniqueId);
 
+    const float none = std::numeric_limits<float>::quiet_NaN();  // equal to no pitch
+    sineWeights.fill({none, none, 0.0f});
     CreatePitchBins();
     leftEngine.SetBeforeProcessDelegate(&panBuildDelegate);
     leftEngine.SetFilterSource(&leftFirSource);

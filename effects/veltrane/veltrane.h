@@ -93,6 +93,9 @@ private:
     void InsertSorted(int slot);
     bool PrepareControlPoints(float dt);
     void RebuildFilters(int n, WaveShapeEnum shape);
+    template <class Interpolation>
+    void WalkBins(int n, Interpolation interpolate);
+    class CachedSineInterpolation;
     void CreatePitchBins();
     // The editor is shown the stored values of parameters first..last.
     void ShowParameters(int32_t first, int32_t last);
@@ -109,6 +112,12 @@ private:
     std::array<float, kFilterBins> panMap{};        // right gain p, then left gain 1 - p
     std::array<float, kFilterBins> lastRightMap{};  // the right gains the filters hold
     bool filtersBuilt = false;
+    // The sine interpolation weight of each bin and the two point pitches it was made for:
+    // while only pans move, the weights stay and no cosine is taken again.
+    struct SineWeight {
+        float x0, x1, w;
+    };
+    std::array<SineWeight, kEngineBlock> sineWeights;
     float missedTime = 0.0f;  // LFO time of boundaries whose update found the lock taken
 
     std::array<float, kEngineBlock> pitchBins{};  // fixed after construction

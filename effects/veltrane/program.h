@@ -22,8 +22,9 @@ int PointCount(float unit);
 
 struct Program {
     // Each slot knows its own preset, so instances built at the same time on several threads
-    // all get the factory programs in order.
-    explicit Program(int slot = kNumPrograms - 1);
+    // all get the factory programs in order. Slots without a preset are blank.
+    explicit Program(int slot);
+    Program() : Program(-1) {}
 
     float numControlPointsUnit;
     float interpShapeUnit;

@@ -269,6 +269,43 @@ TEST(Veltrane, StaticShelfPansTonesByTheirPitch) {
     }
 }
 
+// Between a point hard left at pitch 40 and one hard right above it, a tone at pitch 63.65
+// takes the shape's share of the upper point; moving the upper point from 80 to 100 moves the
+// tone's pan with it.
+TEST(Veltrane, InterpolationShapesFollowMovedPoints) {
+    const size_t half = 16384;
+    const auto tone = binSine(2 * half, 60, 0.5f);
+    const std::vector<float> first(tone.begin(), tone.begin() + half), second(tone.begin() + half, tone.end());
+    const double x = 12.0 * std::log2(60 * 44100.0 / 1024.0 / 65.406395);
+    const struct {
+        float unit;
+        double (*weight)(double t);
+    } shapes[] = {
+        {1.0f / 6.0f, [](double t) { return (1.0 - std::cos(t * M_PI)) / 2.0; }},
+        {0.5f, [](double t) { return t; }},
+        {5.0f / 6.0f, [](double t) { return t >= 0.5 ? 1.0 : 0.0; }},
+    };
+    for (const auto& shape : shapes) {
+        auto plugin = load("Veltrane");
+        plugin->setProgram(6);
+        plugin->setParameter(0, 0.5f);
+        plugin->setParameter(1, shape.unit);
+        plugin->setParameter(Pitch(0), 40.0f / 120.0f);
+        plugin->setParameter(Pan(0), 0.0f);
+        plugin->setParameter(Pitch(1), 80.0f / 120.0f);
+        plugin->setParameter(Pan(1), 1.0f);
+        const auto before = run(*plugin, first, first);
+        plugin->setParameter(Pitch(1), 100.0f / 120.0f);
+        const auto after = run(*plugin, second, second);
+        const double rightBefore = shape.weight((x - 40.0) / 40.0);
+        const double rightAfter = shape.weight((x - 40.0) / 60.0);
+        EXPECT_NEAR(SteadyGain(before.right, first, 2048, half), rightBefore, 0.005) << shape.unit;
+        EXPECT_NEAR(SteadyGain(before.left, first, 2048, half), 1.0 - rightBefore, 0.005) << shape.unit;
+        EXPECT_NEAR(SteadyGain(after.right, second, 2048, half), rightAfter, 0.005) << shape.unit;
+        EXPECT_NEAR(SteadyGain(after.left, second, 2048, half), 1.0 - rightAfter, 0.005) << shape.unit;
+    }
+}
+
 TEST(Veltrane, HardPanSilencesTheOtherChannel) {
     for (float pan : {0.0f, 1.0f}) {
         auto plugin = load("Veltrane");

@@ -15,6 +15,14 @@ constexpr float kSupportedRates[] = {11025.0f, 22050.0f, 32000.0f, 44100.0f, 480
 constexpr float kDefaultBlockSeconds = 0.011609977f;  // 512 / 44100
 constexpr float kDefaultBinWidth = 43.066406f;        // 44100 / 1024
 
+// An interpolation as the bin walk calls it, with the bin number.
+template <class Interpolation>
+struct ForBin {
+    float operator()(int, float x0, float y0, float x1, float y1, float x) const {
+        return Interpolation()(x0, y0, x1, y1, x);
+    }
+};
+
 }  // namespace
 
 // Compares the rate's whole part without converting it, so no rate a host sends is undefined.
@@ -109,14 +117,6 @@ void BaseDLL::WalkBins(int n, Interpolation interpolate) {
         panMap[k] = MAX(0.0f, MIN(1.0f, p));
     }
 }
-
-// The interpolations as the walk calls them, with the bin number.
-template <class Interpolation>
-struct ForBin {
-    float operator()(int, float x0, float y0, float x1, float y1, float x) const {
-        return Interpolation()(x0, y0, x1, y1, x);
-    }
-};
 
 class BaseDLL::CachedSineInterpolation {
 public:

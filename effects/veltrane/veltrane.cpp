@@ -1,0 +1,307 @@
+#include "effects/veltrane/veltrane.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "effects/veltrane/editor.h"
+#include "framework/utilities.h"
+
+namespace QuelvarEffects {
+namespace Veltrane {
+namespace {
+
+constexpr int32_t kUniqueId = 0x2D2D2D94;
+// One engine block. The signal itself is delayed by 768 (the block plus the filter's centre
+// tap); hosts have always been told 512, and projects are aligned to that.
+constexpr int32_t kReportedDelay = 512;
+constexpr const char* kEffectName = "Veltrane v1.5";
+// Parameter 0 stores five points as 1.1, above the host's range; nothing larger is kept.
+constexpr float kMaxPointCountUnit = 1.1f;
+
+float Clamp(float value, float low, float high) { return std::min(std::max(value, low), high); }
+
+bool ValidParameter(int32_t index) { return index >= 0 && index < kNumParams; }
+
+int PointOf(int32_t index) { return (index - kFirstPointParameter) / kCPNumParams; }
+int SubParameterOf(int32_t index) { return (index - kFirstPointParameter) % kCPNumParams; }
+int32_t FirstParameterOf(int point) { return kFirstPointParameter + kCPNumParams * point; }
+
+}  // namespace
+
+BaseDLL::BaseDLL(vst::HostCallback host)
+    : AudioEffectX(host, kNumPrograms, kNumParams),
+      criticalSection(CriticalSectionBase::Create()),
+      blockSeconds(BlockSecondsAt(sampleRate)) {
+    for (int i = 0; i < kNumPrograms; ++i) programs[i] = Program(i);
+    curProgram = 0;
+    for (int i = 0; i < kMaxControlPoints; ++i) controlPoints[i] = std::make_unique<ControlPoint>(i, this);
+    setProgram(0);
+
+    setNumInputs(2);
+    setNumOutputs(2);
+    canProcessReplacing(true);
+    noTail(true);
+    setInitialDelay(kReportedDelay);
+    setUniqueID(kUniqueId);
+
+    const float none = std::numeric_limits<float>::quiet_NaN();  // equal to no pitch
+    sineWeights.fill({none, none, 0.0f});
+    CreatePitchBins();
+    leftEngine.SetBeforeProcessDelegate(&panBuildDelegate);
+    leftEngine.SetFilterSource(&leftFirSource);
+    rightEngine.SetFilterSource(&rightFirSource);
+}
+
+BaseDLL::~BaseDLL() = default;
+
+Editor* BaseDLL::GraphEditor() const { return static_cast<Editor*>(editor); }
+
+void BaseDLL::RedrawGraphView() {
+    if (Editor* graph = GraphEditor()) graph->RedrawGraphView();
+}
+
+void BaseDLL::ShowParameters(int32_t first, int32_t last) {
+    Editor* shown = GraphEditor();
+    if (!shown) return;
+    for (int32_t index = first; index <= last; ++index) shown->setParameter(index, getParameter(index));
+}
+
+// --- parameters and programs -----------------------------------------------------------------
+
+void BaseDLL::setParameter(int32_t index, float value) {
+    EditorWork work;
+    {
+        ScopedCriticalSection hold(*criticalSection);
+        work = StoreParameter(index, value);
+    }
+    if (work.graphDirty) {
+        if (Editor* graph = GraphEditor()) graph->SetGraphViewDirty();
+    }
+    if (work.redraw) RedrawGraphView();
+}
+
+// A value that is not a number changes nothing; any other is held to its parameter's range, so
+// every value the points and displays use is one a host could have sent.
+BaseDLL::EditorWork BaseDLL::StoreParameter(int32_t index, float value) {
+    EditorWork work;
+    if (!ValidParameter(index) || value != value) return work;
+    Program& program = programs[curProgram];
+    if (index == kNumControlPoints) {
+        const float unit = Clamp(value, 0.0f, kMaxPointCountUnit);
+        program.numControlPointsUnit = unit;
+        numControlPointsUnit = unit;
+        numControlPoints = PointCount(unit);
+    } else if (index == kInterpShape) {
+        const float unit = Clamp(value, 0.0f, 1.0f);
+        program.interpShapeUnit = unit;
+        interpShapeUnit = unit;
+        interpShape = UnitVal2WaveShape(unit);
+    } else {
+        const int k = SubParameterOf(index);
+        const bool changed = program.pointParams[PointOf(index)].setParameter(k, Clamp(value, 0.0f, 1.0f), false);
+        if (changed && (k == kCPPanLfoAmp || k == kCPPitchLfoAmp)) work.graphDirty = true;
+        // Any phase change restarts every point's LFOs together, keeping their offsets.
+        if (!loadingProgram && (k == kCPPanLfoPhase || k == kCPPitchLfoPhase)) ResetAllPoints();
+    }
+    if (!loadingProgram) {
+        ResetControlPoints();
+        work.redraw = true;
+    }
+    rebuildPending = true;
+    return work;
+}
+
+float BaseDLL::getParameter(int32_t index) {
+    if (!ValidParameter(index)) return 0.0f;
+    ScopedCriticalSection hold(*criticalSection);
+    if (index == kNumControlPoints) return numControlPointsUnit;
+    if (index == kInterpShape) return interpShapeUnit;
+    return CurrentPointParams(PointOf(index)).getParameter(SubParameterOf(index));
+}
+
+// The whole replay runs under the lock, so the audio thread never builds a block from half of
+// one program and half of another.
+void BaseDLL::setProgram(int32_t program) {
+    if (program < 0 || program >= kNumPrograms) return;
+    {
+        ScopedCriticalSection hold(*criticalSection);
+        loadingProgram = true;
+        curProgram = program;
+        const Program& replayed = programs[program];
+        StoreParameter(kNumControlPoints, replayed.numControlPointsUnit);
+        StoreParameter(kInterpShape, replayed.interpShapeUnit);
+        for (int q = 0; q < kMaxControlPoints; ++q) {
+            for (int k = 0; k < kCPNumParams; ++k)
+                StoreParameter(FirstParameterOf(q) + k, replayed.pointParams[q].getParameter(k));
+            controlPoints[q]->Reset();
+        }
+        loadingProgram = false;
+        ResetControlPoints();
+    }
+    ShowParameters(0, kNumParams - 1);
+    RedrawGraphView();
+}
+
+int32_t BaseDLL::getProgram() {
+    ScopedCriticalSection hold(*criticalSection);
+    return curProgram;
+}
+
+void BaseDLL::setProgramName(char* name) {
+    ScopedCriticalSection hold(*criticalSection);
+    char* stored = programs[curProgram].name;
+    std::snprintf(stored, kProgramNameSize, "%s", name);
+}
+
+void BaseDLL::getProgramName(char* name) {
+    ScopedCriticalSection hold(*criticalSection);
+    std::snprintf(name, kProgramNameSize, "%s", programs[curProgram].name);
+}
+
+void BaseDLL::getParameterName(int32_t index, char* text) {
+    text[0] = 0;
+    if (!ValidParameter(index)) return;
+    if (index == kNumControlPoints) std::strcpy(text, "Num CPs");
+    else if (index == kInterpShape) std::strcpy(text, "Interp Shape");
+    else CPParam::getParameterName(SubParameterOf(index), text);
+}
+
+void BaseDLL::getParameterLabel(int32_t index, char* text) {
+    text[0] = 0;
+    if (!ValidParameter(index)) return;
+    if (index == kNumControlPoints) std::strcpy(text, "Num CPs");
+    else if (index > kInterpShape) CPParam::getParameterLabel(SubParameterOf(index), text);
+}
+
+void BaseDLL::getParameterDisplay(int32_t index, char* text) {
+    text[0] = 0;
+    if (!ValidParameter(index)) return;
+    ScopedCriticalSection hold(*criticalSection);
+    if (index == kNumControlPoints) itoa(numControlPoints, text);
+    else if (index == kInterpShape) WaveShape2Name(text, interpShape);
+    else CurrentPointParams(PointOf(index)).getParameterDisplay(SubParameterOf(index), text);
+}
+
+bool BaseDLL::getEffectName(char* name) {
+    std::strcpy(name, kEffectName);
+    return true;
+}
+
+bool BaseDLL::getVendorString(char* text) {
+    std::strcpy(text, "Quelvar");
+    return true;
+}
+
+bool BaseDLL::getProductString(char* text) { return getEffectName(text); }
+
+// --- control points ----------------------------------------------------------------------------
+
+void BaseDLL::ResetAllPoints() {
+    for (auto& point : controlPoints) point->Reset();
+}
+
+// Run for slots 0, 1, ... in turn this sorts the active slots by current pitch from scratch;
+// points of equal pitch keep ascending slot order.
+void BaseDLL::InsertSorted(int slot) {
+    const float pitch = controlPoints[slot]->CurrentPitch();
+    int j = slot;
+    while (j > 0 && controlPoints[sortedOrder[j - 1]]->CurrentPitch() > pitch) {
+        sortedOrder[j] = sortedOrder[j - 1];
+        --j;
+    }
+    sortedOrder[j] = slot;
+}
+
+void BaseDLL::ResetControlPoints() {
+    for (int i = 0; i < numControlPoints; ++i) {
+        controlPoints[i]->Update(0.0f);
+        InsertSorted(i);
+    }
+}
+
+void BaseDLL::AddControlPoint() {
+    int added = -1;
+    {
+        ScopedCriticalSection hold(*criticalSection);
+        if (numControlPoints < kMaxControlPoints) {
+            added = numControlPoints;
+            StoreParameter(kNumControlPoints, PointCountUnit(added + 1));
+        }
+    }
+    if (added < 0) return;
+    ShowParameters(kNumControlPoints, kNumControlPoints);
+    ShowParameters(FirstParameterOf(added), FirstParameterOf(added + 1) - 1);
+    RedrawGraphView();
+}
+
+// The freed slot keeps a copy of the former last point, which a point added next brings back.
+void BaseDLL::RemoveControlPoint(int i) {
+    int count = 0;
+    {
+        ScopedCriticalSection hold(*criticalSection);
+        count = numControlPoints;
+        if (i < 0 || i >= count) return;
+        Program& program = programs[curProgram];
+        for (int j = i; j < count - 1; ++j) {
+            program.pointParams[j] = program.pointParams[j + 1];
+            controlPoints[j]->CopyStateFrom(*controlPoints[j + 1]);
+        }
+        StoreParameter(kNumControlPoints, PointCountUnit(count - 1));
+    }
+    ShowParameters(FirstParameterOf(i), FirstParameterOf(count - 1) - 1);
+    ShowParameters(kNumControlPoints, kNumControlPoints);
+    RedrawGraphView();
+}
+
+// --- stream ------------------------------------------------------------------------------------
+
+// Host thread, also while the audio thread runs. Both restart every LFO from its programmed
+// phase, which makes transport starts repeat exactly.
+void BaseDLL::suspend() {
+    {
+        ScopedCriticalSection hold(*criticalSection);
+        ResetAllPoints();
+        ResetControlPoints();
+    }
+    RedrawGraphView();
+}
+
+// The audio of before the stop is dropped at the start of the next block; the filters and the
+// pan map stay.
+void BaseDLL::resume() {
+    {
+        ScopedCriticalSection hold(*criticalSection);
+        ResetAllPoints();
+        ResetControlPoints();
+    }
+    clearAudio.store(true, std::memory_order_release);
+    RedrawGraphView();
+}
+
+void BaseDLL::setSampleRate(float rate) {
+    AudioEffectX::setSampleRate(rate);
+    blockSeconds.store(BlockSecondsAt(rate), std::memory_order_relaxed);
+}
+
+// Audio thread. Both channels run in pieces that end at the engines' block boundaries, so the
+// left engine's hook rebuilds both filters before either channel transforms that block, and
+// the output does not depend on how the host cuts the stream.
+void BaseDLL::processReplacing(float** inputs, float** outputs, int32_t frames) {
+    if (clearAudio.exchange(false, std::memory_order_acquire)) {
+        leftEngine.Reset();
+        rightEngine.Reset();
+        missedTime = 0.0f;
+    }
+    RedrawGraphView();
+    for (int32_t done = 0; done < frames;) {
+        const auto run = static_cast<int32_t>(std::min<int64_t>(frames - done, leftEngine.SamplesToBoundary()));
+        leftEngine.Process(inputs[0] + done, outputs[0] + done, run);
+        rightEngine.Process(inputs[1] + done, outputs[1] + done, run);
+        done += run;
+    }
+}
+
+}  // namespace Veltrane
+}  // namespace QuelvarEffects

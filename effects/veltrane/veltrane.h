@@ -1,0 +1,146 @@
+// Veltrane: the pitch-dependent panner. Up to five control points form a pan curve over pitch;
+// each channel runs through a linear-phase FIR whose gain at every FFT bin is that channel's
+// share of the pan at the bin's pitch. At every 512-sample block boundary the points' LFOs
+// advance and, when anything moved, both filters are rebuilt for the block just completed.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "effects/veltrane/control_point.h"
+#include "effects/veltrane/critical_section.h"
+#include "effects/veltrane/fir_engine.h"
+#include "effects/veltrane/program.h"
+#include "platform/vst/audio_effect.h"
+
+namespace QuelvarEffects {
+namespace Veltrane {
+
+class Editor;
+
+constexpr int kNumParams = 2 + kMaxControlPoints * kCPNumParams;
+constexpr int kEngineBlock = 512;
+constexpr int kFilterBins = kEngineBlock + 1;
+
+enum Parameter { kNumControlPoints = 0, kInterpShape = 1, kFirstPointParameter = 2 };
+
+// The host rates the LFO timing follows; any other rate is taken as 44100.
+bool SupportedRate(float rate);
+// The LFO time of one engine block at a host rate.
+float BlockSecondsAt(float rate);
+
+class BaseDLL : public vst::AudioEffectX {
+public:
+    explicit BaseDLL(vst::HostCallback host);
+    ~BaseDLL() override;
+
+    void suspend() override;
+    void resume() override;
+    void setSampleRate(float rate) override;
+    void processReplacing(float** inputs, float** outputs, int32_t frames) override;
+
+    void setParameter(int32_t index, float value) override;
+    float getParameter(int32_t index) override;
+    void setProgram(int32_t program) override;
+    int32_t getProgram() override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    void getParameterLabel(int32_t index, char* text) override;
+    void getParameterDisplay(int32_t index, char* text) override;
+    void getParameterName(int32_t index, char* text) override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+
+    // User-interface thread, from the graph. Adding takes the next free slot with whatever
+    // values it holds; removing shifts the higher points down. Neither is reported to the host.
+    void AddControlPoint();
+    void RemoveControlPoint(int i);
+    void RedrawGraphView();
+
+    // The block of point slot `slot` in the current program. Callers hold the lock.
+    const CPParam& CurrentPointParams(int slot) const { return programs[curProgram].pointParams[slot]; }
+    // For views and tests; callers hold PointLock().
+    const ControlPoint& GetControlPoint(int slot) const { return *controlPoints[slot]; }
+    CriticalSectionBase& PointLock() const { return *criticalSection; }
+
+    // Audio thread, at every engine block boundary (the left engine's hook).
+    void BuildPan();
+
+private:
+    class PanBuildDelegate final : public BeforeProcessDelegateBase {
+    public:
+        explicit PanBuildDelegate(BaseDLL* effect) : owner(effect) {}
+        void Invoke() override { owner->BuildPan(); }
+
+    private:
+        BaseDLL* owner;
+    };
+
+    // What a stored change asks of the editor once the lock is released.
+    struct EditorWork {
+        bool graphDirty = false;
+        bool redraw = false;
+    };
+
+    // The locked body of setParameter: stores the value (held to its range) in the current
+    // program and brings the points up to date.
+    EditorWork StoreParameter(int32_t index, float value);
+    void ResetControlPoints();
+    void ResetAllPoints();
+    void InsertSorted(int slot);
+    bool PrepareControlPoints(float dt);
+    void RebuildFilters(int n, WaveShapeEnum shape);
+    template <class Interpolation>
+    void WalkBins(int n, Interpolation interpolate);
+    class CachedSineInterpolation;
+    void CreatePitchBins();
+    // The editor is shown the stored values of parameters first..last.
+    void ShowParameters(int32_t first, int32_t last);
+    Editor* GraphEditor() const;
+
+    std::unique_ptr<CriticalSectionBase> criticalSection;
+    PanBuildDelegate panBuildDelegate{this};
+    FftOverlapAdd leftEngine{kEngineBlock};
+    FftOverlapAdd rightEngine{kEngineBlock};
+    CustomFirSource leftFirSource{kEngineBlock};
+    CustomFirSource rightFirSource{kEngineBlock};
+
+    // Audio thread only.
+    std::array<float, kFilterBins> panMap{};        // right gain p, then left gain 1 - p
+    std::array<float, kFilterBins> lastRightMap{};  // the right gains the filters hold
+    bool filtersBuilt = false;
+    // The sine interpolation weight of each bin and the two point pitches it was made for:
+    // while only pans move, the weights stay and no cosine is taken again.
+    struct SineWeight {
+        float x0, x1, w;
+    };
+    std::array<SineWeight, kEngineBlock> sineWeights;
+    float missedTime = 0.0f;  // LFO time of boundaries whose update found the lock taken
+
+    std::array<float, kEngineBlock> pitchBins{};  // fixed after construction
+
+    // Under the lock.
+    Program programs[kNumPrograms];
+    bool loadingProgram = false;
+    float numControlPointsUnit = 0.0f;
+    int numControlPoints = 0;
+    float interpShapeUnit = 0.0f;
+    WaveShapeEnum interpShape = kSine;
+    std::unique_ptr<ControlPoint> controlPoints[kMaxControlPoints];
+    int sortedOrder[kMaxControlPoints] = {0, 1, 2, 3, 4};
+    bool rebuildPending = true;
+
+    // Written under the lock by the audio thread, which alone reads them unlocked.
+    float sortedPitch[kMaxControlPoints] = {};
+    float sortedPan[kMaxControlPoints] = {};
+
+    // Host threads to the audio thread.
+    std::atomic<float> blockSeconds;
+    std::atomic<bool> clearAudio{false};
+};
+
+}  // namespace Veltrane
+}  // namespace QuelvarEffects

@@ -5,6 +5,7 @@
 
 #include "effects/wendrick/grooves.h"
 #include "framework/utilities.h"
+#include "framework/vector_clones.h"
 
 namespace QuelvarEffects {
 namespace Wendrick {
@@ -20,9 +21,10 @@ constexpr double kInverseTwoPi = 0.15915494309189535;
 
 // The accumulated synthesis phase minus whole turns. Left to grow, a single-precision phase
 // loses the fraction of a turn within minutes and the pitch drifts; reduced every frame it
-// keeps full precision for as long as the stream runs.
+// keeps full precision for as long as the stream runs. A frame adds at most some thousands of
+// radians, so the turns fit an int.
 inline double WrapPhase(double phase) {
-    return phase - kTwoPi * static_cast<double>(static_cast<int64_t>(phase * kInverseTwoPi));
+    return phase - kTwoPi * static_cast<double>(static_cast<int32_t>(phase * kInverseTwoPi));
 }
 
 }  // namespace
@@ -54,10 +56,28 @@ void VocoderChannel::clear() {
     std::memset(phaseSum, 0, sizeof phaseSum);
 }
 
+QUELVAR_VECTOR_CLONES
+void GrooveSources::build(const Grooves& grooves) {
+    grooveCount = grooves.count();
+    for (int g = 0; g < grooveCount; ++g) {
+        const float ratio = grooves.ratio(g);
+        int32_t* bins = sourceBin[g];
+        int inRange = 0;
+        for (int k = 1; k <= kHalf; ++k) {
+            const float source = static_cast<float>(k) / ratio;
+            // Anything from 1024 up reads past the spectrum as surely as 513 does.
+            bins[k] = source < 1024.0f ? static_cast<int32_t>(source) : 1024;
+            inRange += bins[k] <= kHalf;
+        }
+        endBin[g] = 1 + inRange;
+    }
+}
+
 void VocoderChannel::frame(const float window[], const FrameGeometry& geometry,
-                           const Grooves& grooves, float wetGain, float dryGain) {
+                           const Grooves& grooves, const GrooveSources& sources, float wetGain,
+                           float dryGain) {
     analyse(window, geometry);
-    gather(grooves);
+    gather(grooves, sources);
     synthesise(geometry);
     overlapAdd(window, geometry, wetGain, dryGain);
 }
@@ -73,41 +93,52 @@ void VocoderChannel::analyse(const float window[], const FrameGeometry& geometry
         // Input near full float range can overflow the transform; such a bin is taken as
         // silence so that no phase or frequency is ever left non-finite.
         if (!std::isfinite(re) || !std::isfinite(im)) re = im = 0.0f;
+        phase[k] = std::atan2(static_cast<double>(im), static_cast<double>(re));
+    }
+    measureBins(geometry);
+}
 
-        const double phi = std::atan2(static_cast<double>(im), static_cast<double>(re));
-        double d = phi - lastPhase[k];
-        lastPhase[k] = static_cast<float>(phi);
+// The per-bin arithmetic after the phases, apart from the library calls so that it runs as
+// vector code.
+QUELVAR_VECTOR_CLONES
+void VocoderChannel::measureBins(const FrameGeometry& geometry) {
+    for (int k = 1; k <= kHalf; ++k) {
+        const double re = analysisSpectrum[k][0];
+        const double im = analysisSpectrum[k][1];
+        double d = phase[k] - lastPhase[k];
+        lastPhase[k] = static_cast<float>(phase[k]);
         d = d - k * geometry.expected;
-        // Whole half-turns truncated, then made even away from zero: d ends within +-pi.
-        int64_t q = static_cast<int64_t>(d / kPi);
-        if (q % 2 != 0) q += q >= 0 ? 1 : -1;
+        // Whole half-turns truncated, then made even away from zero: d ends within +-pi. The
+        // count stays far inside an int (|d| < 1700).
+        int32_t q = static_cast<int32_t>(d / kPi);
+        q = (q & 1) != 0 ? q + (q >= 0 ? 1 : -1) : q;
         d = d - static_cast<double>(q) * kPiSingle;
         const double trueBin = k + geometry.overlaps * d * kInverseTwoPiSingle;
 
-        const double power = static_cast<double>(re) * re + static_cast<double>(im) * im;
-        analysisMagn[k] = static_cast<float>(2.0 * std::sqrt(power));
+        analysisMagn[k] = static_cast<float>(2.0 * std::sqrt(re * re + im * im));
         analysisFreq[k] = static_cast<float>(trueBin * geometry.binWidth);
     }
 }
 
-// Each output bin takes the loudest of the grooves' source bins (a groove at ratio r reads bin
-// k / r for bin k); on equal values the lower groove keeps the bin. A bin with no frequency
-// after a groove's pass takes the bin below it.
-void VocoderChannel::gather(const Grooves& grooves) {
+QUELVAR_VECTOR_CLONES
+void VocoderChannel::gather(const Grooves& grooves, const GrooveSources& sources) {
     std::memset(synthesisMagn, 0, sizeof synthesisMagn);
     std::memset(synthesisFreq, 0, sizeof synthesisFreq);
-    for (int g = 0; g < grooves.count(); ++g) {
+    for (int g = 0; g < sources.count(); ++g) {
         const float ratio = grooves.ratio(g);
         const float amplitude = grooves.amplitude(g);
-        for (int k = 1; k <= kHalf; ++k) {
-            const int64_t src = static_cast<int64_t>(static_cast<float>(k) / ratio);
-            // src never falls as k rises: once past the top bin, the rest of this groove is.
-            if (src > kHalf) break;
-            const float m = analysisMagn[src] * amplitude;
-            if (m > synthesisMagn[k]) {
-                synthesisMagn[k] = m;
-                synthesisFreq[k] = analysisFreq[src] * ratio;
-            }
+        const int32_t* source = sources.bins(g);
+        const int end = sources.end(g);
+        for (int k = 1; k < end; ++k) {
+            candidateMagn[k] = analysisMagn[source[k]] * amplitude;
+            candidateFreq[k] = analysisFreq[source[k]] * ratio;
+        }
+        for (int k = 1; k < end; ++k) {
+            const bool louder = candidateMagn[k] > synthesisMagn[k];
+            synthesisMagn[k] = louder ? candidateMagn[k] : synthesisMagn[k];
+            synthesisFreq[k] = louder ? candidateFreq[k] : synthesisFreq[k];
+        }
+        for (int k = 1; k < end; ++k) {
             if (synthesisFreq[k] == 0.0f) {
                 synthesisFreq[k] = synthesisFreq[k - 1];
                 synthesisMagn[k] = synthesisMagn[k - 1];
@@ -117,12 +148,8 @@ void VocoderChannel::gather(const Grooves& grooves) {
 }
 
 void VocoderChannel::synthesise(const FrameGeometry& geometry) {
-    const double phasePerHertz = kTwoPiSingle / geometry.binWidth;
+    advancePhases(geometry);
     for (int k = 1; k < kHalf; ++k) {
-        const double advance = (synthesisFreq[k] - k * geometry.binWidth) * phasePerHertz /
-                                   geometry.overlaps +
-                               k * geometry.expected;
-        phaseSum[k] = static_cast<float>(WrapPhase(phaseSum[k] + advance));
         const double phase = phaseSum[k];
         synthesisSpectrum[k][0] = static_cast<float>(synthesisMagn[k] * std::cos(phase));
         synthesisSpectrum[k][1] = static_cast<float>(synthesisMagn[k] * std::sin(phase));
@@ -133,6 +160,19 @@ void VocoderChannel::synthesise(const FrameGeometry& geometry) {
     synthesisSpectrum[0][1] = 0.0f;
     synthesisSpectrum[kHalf][0] = analysisSpectrum[kHalf][0];
     synthesisSpectrum[kHalf][1] = 0.0f;
+}
+
+// Each bin's synthesis phase moves by its frequency over one hop. Apart from the library calls
+// so that it runs as vector code.
+QUELVAR_VECTOR_CLONES
+void VocoderChannel::advancePhases(const FrameGeometry& geometry) {
+    const double phasePerHertz = kTwoPiSingle / geometry.binWidth;
+    for (int k = 1; k < kHalf; ++k) {
+        const double advance = (synthesisFreq[k] - k * geometry.binWidth) * phasePerHertz /
+                                   geometry.overlaps +
+                               k * geometry.expected;
+        phaseSum[k] = static_cast<float>(WrapPhase(phaseSum[k] + advance));
+    }
 }
 
 void VocoderChannel::overlapAdd(const float window[], const FrameGeometry& geometry,

@@ -241,7 +241,8 @@ void BaseDLL::analysisFrame() {
 
     grooves.update(geometry.dt, settings);
     shownPhase.store(grooves.phase(), std::memory_order_relaxed);
-    for (VocoderChannel& c : channel) c.frame(window, geometry, grooves, wetGain, dryGain);
+    sources.build(grooves);
+    for (VocoderChannel& c : channel) c.frame(window, geometry, grooves, sources, wetGain, dryGain);
 }
 
 float BaseDLL::GetAmpFromUnitPitch(float u, float volumeBias) const {

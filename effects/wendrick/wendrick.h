@@ -97,6 +97,7 @@ private:
     time_t dropoutTime = 0;
     int64_t dropoutSamples = 0;
     Grooves grooves;
+    GrooveSources sources;
     VocoderChannel channel[2];
     float window[kFftLength];
     int64_t writePos = 0;  // 0: no block since the last reset

@@ -12,10 +12,10 @@ namespace Wendrick {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kPiSingle = 3.1415927410125732;          // pi rounded to float
+constexpr double kPiSingle = 3.1415927410125732;             // pi rounded to float
 constexpr double kInverseTwoPiSingle = 0.15915493866300567;  // 1 / (2 pi), pi as float
-constexpr double kTwoPiSingle = 6.2831854820251465;       // 2 pi rounded to float
-constexpr double kBinAngle = 0.006135923322290182;        // 2 pi / 1024 rounded to float
+constexpr double kTwoPiSingle = 6.2831854820251465;          // 2 pi rounded to float
+constexpr double kBinAngle = 0.006135923322290182;           // 2 pi / 1024 rounded to float
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kInverseTwoPi = 0.15915494309189535;
 

@@ -1,0 +1,262 @@
+#include "effects/wendrick/wendrick.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "framework/utilities.h"
+
+namespace QuelvarEffects {
+namespace Wendrick {
+namespace {
+
+constexpr int32_t kUniqueId = 0x2D2D2DF8;
+constexpr const char* kEffectName = "Wendrick v1.5";
+constexpr int32_t kDbTextSize = 9;  // eight characters and the terminator
+
+constexpr const char* kNames[kNumParams] = {
+    "Render Level", "Num Grooves",   "Range",       "Speed",       "Pitch Bias",
+    "Volume Bias",  "Loudest Pitch", "Dry Out Lvl", "Wet Out Lvl",
+};
+constexpr const char* kLabels[kNumParams] = {"", "", "st", "Hz", "", "", "%", "Db", "Db"};
+
+bool validIndex(int32_t index) { return index >= 0 && index < kNumParams; }
+
+int32_t ReportedDelay(int overlaps) { return kFftLength - kFftLength / overlaps; }
+
+}  // namespace
+
+float& Program::value(int index) {
+    float Program::*const fields[kNumParams] = {
+        &Program::renderLevel, &Program::numGrooves,   &Program::range,
+        &Program::speed,       &Program::pitchBias,    &Program::volumeBias,
+        &Program::loudestPitch, &Program::dryOut,      &Program::wetOut,
+    };
+    return this->*fields[index];
+}
+
+// Written as "at least" tests from the top, so anything below 0.25 is the lowest level.
+int OverlapsOf(float renderLevel) {
+    if (renderLevel >= 0.75f) return 16;
+    if (renderLevel >= 0.5f) return 8;
+    if (renderLevel >= 0.25f) return 4;
+    return 2;
+}
+
+int GrooveCountOf(float numGrooves) {
+    const float v = MAX(0.0f, MIN(1.0f, numGrooves));
+    return static_cast<int>(8.0f * v + 0.5f) + 2;
+}
+
+// The whole part is only taken of a rate an int can hold.
+float GuardedSampleRate(float hostRate) {
+    if (!(hostRate > 0.0f && hostRate < 2147483648.0f)) return 44100.0f;
+    switch (static_cast<int>(hostRate)) {
+    case 11025:
+    case 22050:
+    case 32000:
+    case 44100:
+    case 48000:
+    case 88200:
+    case 96000:
+        return hostRate;
+    default:
+        return 44100.0f;
+    }
+}
+
+BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms, kNumParams) {
+    // The live values start as program 0's, so the replay below changes no Render Level and
+    // tells the host nothing while it is still building the instance.
+    for (int i = 0; i < kNumParams; ++i) currentValues[i].store(programs[0].value(i));
+    setProgram(0);
+    overlaps = OverlapsOf(value(kRenderLevel));
+    grooves.setCount(GrooveCountOf(value(kNumGrooves)));
+    setNumInputs(2);
+    setNumOutputs(2);
+    canProcessReplacing(true);
+    setUniqueID(kUniqueId);
+    noTail(true);
+    for (int i = 0; i < kFftLength; ++i)
+        window[i] = 0.5f - 0.5f * std::cos(static_cast<float>(i) * 0.0061359233f);
+    setInitialDelay(ReportedDelay(overlaps));
+    reset();
+}
+
+void BaseDLL::setSampleRate(float rate) {
+    InputCopyingEffect::setSampleRate(rate);
+    hostRate.store(rate, std::memory_order_relaxed);
+}
+
+// Host thread, while no block runs. A Render Level or Num Grooves change still waiting for a
+// block is applied here, so the delay the host reads after suspend is the one in use.
+void BaseDLL::suspend() {
+    reconfigure();
+    setInitialDelay(ReportedDelay(overlaps));
+    reset();
+}
+
+// Any host thread. Only stores: the stream is reconfigured by the next block. A new Render
+// Level's delay is reported at once, stored before the host is told so it reads the new one.
+void BaseDLL::setParameter(int32_t index, float v) {
+    if (!validIndex(index)) return;
+    if (index == kRenderLevel) {
+        if (v == value(kRenderLevel)) return;
+        programs[curProgram].renderLevel = v;
+        currentValues[kRenderLevel].store(v, std::memory_order_relaxed);
+        setInitialDelay(ReportedDelay(OverlapsOf(v)));
+        ioChanged();
+        return;
+    }
+    programs[curProgram].value(index) = v;
+    currentValues[index].store(v, std::memory_order_relaxed);
+}
+
+float BaseDLL::getParameter(int32_t index) { return validIndex(index) ? value(index) : 0.0f; }
+
+// The program's values pass through the virtual setParameter, so an editor sees each of them.
+void BaseDLL::setProgram(int32_t program) {
+    if (program < 0 || program >= kNumPrograms) return;
+    curProgram = program;
+    for (int i = 0; i < kNumParams; ++i) setParameter(i, programs[program].value(i));
+}
+
+void BaseDLL::setProgramName(char* name) {
+    std::snprintf(programs[curProgram].name, sizeof programs[curProgram].name, "%s", name);
+}
+
+void BaseDLL::getProgramName(char* name) {
+    const Program& program = programs[curProgram];
+    if (std::strcmp(program.name, "Init") == 0)
+        std::snprintf(name, sizeof program.name, "%s %d", program.name, curProgram + 1);
+    else
+        std::snprintf(name, sizeof program.name, "%s", program.name);
+}
+
+void BaseDLL::getParameterName(int32_t index, char* text) {
+    std::strcpy(text, validIndex(index) ? kNames[index] : "");
+}
+
+void BaseDLL::getParameterLabel(int32_t index, char* text) {
+    std::strcpy(text, validIndex(index) ? kLabels[index] : "");
+}
+
+void BaseDLL::getParameterDisplay(int32_t index, char* text) {
+    *text = 0;
+    if (!validIndex(index)) return;
+    const float v = value(index);
+    switch (index) {
+    case kRenderLevel:
+        itoa(static_cast<int>(3.99f * v) + 1, text);
+        break;
+    case kNumGrooves:
+        itoa(GrooveCountOf(v), text);
+        break;
+    case kRange:
+        ftoa(48.0f * v, text);
+        break;
+    case kSpeed:
+        ftoa((v >= 0.5f ? 1.0f : -1.0f) * SpeedHz(v), text);
+        break;
+    case kPitchBias:
+    case kVolumeBias:
+        ftoa(2.0f * v - 1.0f, text);
+        break;
+    case kLoudestPitch:
+        itoa(static_cast<int>(80.0f * v + 10.0f), text);
+        break;
+    case kDryOut:
+    case kWetOut:
+        dB2string(1.2f * v, text, kDbTextSize);
+        break;
+    }
+}
+
+bool BaseDLL::getEffectName(char* name) {
+    std::strcpy(name, kEffectName);
+    return true;
+}
+
+bool BaseDLL::getVendorString(char* text) {
+    std::strcpy(text, "Quelvar");
+    return true;
+}
+
+bool BaseDLL::getProductString(char* text) { return getEffectName(text); }
+
+void BaseDLL::reconfigure() {
+    const int n = OverlapsOf(value(kRenderLevel));
+    const int g = GrooveCountOf(value(kNumGrooves));
+    if (n == overlaps && g == grooves.count()) return;
+    overlaps = n;
+    grooves.setCount(g);
+    reset();
+}
+
+void BaseDLL::reset() {
+    grooves.reset();
+    // The dropout watch's bookkeeping. The watch itself stays off: lowering Render Level from
+    // the audio thread would call the host from there.
+    dropoutTime = std::time(nullptr);
+    dropoutSamples = 16777215;
+    for (VocoderChannel& c : channel) c.clear();
+    writePos = 0;
+    shownPhase.store(grooves.phase(), std::memory_order_relaxed);
+    shownCount.store(grooves.count(), std::memory_order_relaxed);
+}
+
+// Audio thread, once per host block.
+void BaseDLL::startBlock() {
+    reconfigure();
+    geometry = FrameGeometry::make(overlaps, GuardedSampleRate(hostRate.load(std::memory_order_relaxed)));
+    if (writePos == 0) writePos = geometry.keep;
+}
+
+// Audio thread. Each sample enters the input FIFO and the sample mixed 1024 samples earlier
+// leaves the output FIFO; a frame runs whenever the input FIFO is full.
+void BaseDLL::process(float** inputs, float** outputs, int32_t frames) {
+    const int keep = geometry.keep;
+    for (int32_t j = 0; j < frames; ++j) {
+        channel[0].inputRing[writePos] = inputs[0][j];
+        channel[1].inputRing[writePos] = inputs[1][j];
+        outputs[0][j] = channel[0].outputRing[writePos - keep];
+        outputs[1][j] = channel[1].outputRing[writePos - keep];
+        if (++writePos >= kFftLength) {
+            analysisFrame();
+            writePos = keep;
+        }
+    }
+}
+
+void BaseDLL::analysisFrame() {
+    GrooveSettings settings;
+    settings.range = value(kRange);
+    settings.speed = value(kSpeed);
+    settings.pitchBias = value(kPitchBias);
+    settings.volumeBias = value(kVolumeBias);
+    settings.loudestPitch = value(kLoudestPitch);
+    const float dryGain = 1.2f * value(kDryOut);
+    const float wetGain = (1.2f * value(kWetOut) / (512.0f * static_cast<float>(overlaps))) * 2.0f /
+                          std::sqrt(static_cast<float>(grooves.count()));
+
+    grooves.update(geometry.dt, settings);
+    shownPhase.store(grooves.phase(), std::memory_order_relaxed);
+    sources.build(grooves);
+    for (VocoderChannel& c : channel) c.frame(window, geometry, grooves, sources, wetGain, dryGain);
+}
+
+float BaseDLL::GetAmpFromUnitPitch(float u, float volumeBias) const {
+    return FadeAmplitude(u, value(kLoudestPitch), FadePower(volumeBias));
+}
+
+float BaseDLL::GetPhaseFromUnitPitch(float u) const {
+    const float pitchPower =
+        static_cast<float>(std::pow(3.0, static_cast<double>(1.0f - 2.0f * value(kPitchBias))));
+    const float r = SafeDiv(1.0f, pitchPower);
+    const float position = static_cast<float>(std::pow(static_cast<double>(u), static_cast<double>(r)));
+    const float count = static_cast<float>(shownCount.load(std::memory_order_relaxed));
+    return (position * count * 0.5f - 0.5f * shownPhase.load(std::memory_order_relaxed)) * 6.2831855f;
+}
+
+}  // namespace Wendrick
+}  // namespace QuelvarEffects

@@ -1,0 +1,111 @@
+// Wendrick: several pitch-shifted copies ("grooves") of the input that rise or fall together
+// and fade in and out at the ends of their range, heard as an endless glide.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+
+#include "effects/wendrick/grooves.h"
+#include "effects/wendrick/vocoder_channel.h"
+#include "framework/input_copying_effect.h"
+
+namespace QuelvarEffects {
+namespace Wendrick {
+
+constexpr int kNumPrograms = 16;
+constexpr int kNumParams = 9;
+
+enum Parameter {
+    kRenderLevel = 0,
+    kNumGrooves,
+    kRange,
+    kSpeed,
+    kPitchBias,
+    kVolumeBias,
+    kLoudestPitch,
+    kDryOut,
+    kWetOut,
+};
+
+struct Program {
+    float renderLevel = 0.3f;
+    float numGrooves = 0.25f;
+    float range = 0.5f;
+    float speed = 0.7f;
+    float pitchBias = 0.5f;
+    float volumeBias = 0.5f;
+    float loudestPitch = 0.5f;
+    float dryOut = 0.0f;
+    float wetOut = 0.8333333f;  // 1.2 times this is 1
+    char name[24] = "Init";
+
+    float& value(int index);
+};
+
+// Analysis frames per 1024 samples for a Render Level value: 2, 4, 8 or 16.
+int OverlapsOf(float renderLevel);
+// Number of grooves for a Num Grooves value: 2..10.
+int GrooveCountOf(float numGrooves);
+// The host's rate when its whole part is a rate the effect supports, else 44100.
+float GuardedSampleRate(float hostRate);
+
+class BaseDLL : public InputCopyingEffect {
+public:
+    explicit BaseDLL(vst::HostCallback host);
+
+    void setSampleRate(float rate) override;
+    void suspend() override;
+    void setParameter(int32_t index, float value) override;
+    float getParameter(int32_t index) override;
+    void setProgram(int32_t program) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    void getParameterLabel(int32_t index, char* text) override;
+    void getParameterDisplay(int32_t index, char* text) override;
+    void getParameterName(int32_t index, char* text) override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+
+    void process(float** inputs, float** outputs, int32_t frames) override;
+
+    // For the groove graph, on any thread: the fade of unit pitch u at a Volume Bias, and the
+    // angle at which unit pitch u is drawn for the current groove movement.
+    float GetAmpFromUnitPitch(float u, float volumeBias) const;
+    float GetPhaseFromUnitPitch(float u) const;
+
+protected:
+    void startBlock() override;
+
+private:
+    // Applies a new overlap or groove count; any change restarts the stream. Runs only where
+    // no block can be running: at the start of a block, in suspend, and in the constructor.
+    void reconfigure();
+    void reset();
+    void analysisFrame();
+    float value(int index) const { return currentValues[index].load(std::memory_order_relaxed); }
+
+    Program programs[kNumPrograms];
+    // The current program's values; written by host threads, read by the audio thread.
+    std::atomic<float> currentValues[kNumParams];
+    std::atomic<float> hostRate{44100.0f};
+
+    // Stream state, owned by the audio thread.
+    int overlaps = 4;
+    FrameGeometry geometry;
+    time_t dropoutTime = 0;
+    int64_t dropoutSamples = 0;
+    Grooves grooves;
+    GrooveSources sources;
+    VocoderChannel channel[2];
+    float window[kFftLength];
+    int64_t writePos = 0;  // 0: no block since the last reset
+
+    // The groove movement as the graph may read it.
+    std::atomic<float> shownPhase{0.5f};
+    std::atomic<int> shownCount{4};
+};
+
+}  // namespace Wendrick
+}  // namespace QuelvarEffects

@@ -45,8 +45,11 @@ public:
 
     // Writes all bins of both output spectra from the input spectra and rolls this frame's mid
     // magnitudes into the running means. The edge bins (DC and Nyquist) come out as zero.
-    PartLevels SpectralGenerate(const fftwf_complex* const in[2], fftwf_complex* const out[2],
-                                const SplitSettings& settings);
+    void SpectralGenerate(const fftwf_complex* const in[2], fftwf_complex* const out[2],
+                          const SplitSettings& settings);
+    // The level sums of the frame last split, with the settings it was split with. Apart from
+    // the split, since only a meter on screen needs them.
+    PartLevels LastFrameLevels(const SplitSettings& settings) const;
 
 private:
     std::unique_ptr<RollingAverage[]> averages;
@@ -57,8 +60,7 @@ private:
     float rightMagnitude[kAveraged];
     float midMagnitude[kAveraged];
     float mean[kAveraged];
-    float transientShare[2][kAveraged];  // f * TL * tL and f * TL * tR
-    float stableShare[2][kAveraged];     // f * SL * sL and f * SL * sR
+    float stableShare[kAveraged];
 };
 
 }  // namespace Tarnwick

@@ -1,5 +1,6 @@
 #include "effects/tarnwick/tarnwick.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -179,12 +180,16 @@ void BaseDLL::startBlock() {
 // back, so the signal is delayed by one frame (1024 samples).
 void BaseDLL::process(float** inputs, float** outputs, int32_t frames) {
     if (framePos == 0) framePos = kHop;
-    for (int32_t i = 0; i < frames; ++i) {
-        channel[0].inputFrame[framePos] = inputs[0][i];
-        channel[1].inputFrame[framePos] = inputs[1][i];
-        outputs[0][i] = channel[0].outputBlock[framePos - kHop];
-        outputs[1][i] = channel[1].outputBlock[framePos - kHop];
-        if (++framePos == kFftLength) processFrame();
+    for (int32_t done = 0; done < frames;) {
+        // The stretch up to the next frame boundary moves as whole runs of samples.
+        const int32_t run = static_cast<int32_t>(std::min<int64_t>(frames - done, kFftLength - framePos));
+        for (int c = 0; c < 2; ++c) {
+            std::memcpy(channel[c].inputFrame.data() + framePos, inputs[c] + done, run * sizeof(float));
+            std::memcpy(outputs[c] + done, channel[c].outputBlock + (framePos - kHop), run * sizeof(float));
+        }
+        done += run;
+        framePos += run;
+        if (framePos == kFftLength) processFrame();
     }
 }
 
@@ -211,8 +216,12 @@ void BaseDLL::SpectralGenerate() {
     };
     const fftwf_complex* const in[2] = {channel[0].inSpectrum.data(), channel[1].inSpectrum.data()};
     fftwf_complex* const out[2] = {channel[0].outSpectrum.data(), channel[1].outSpectrum.data()};
-    const PartLevels levels = splitter.SpectralGenerate(in, out, settings);
-    if (editor) static_cast<Editor*>(editor)->UpdateLevelMeters(levels.input, levels.transient, levels.stable);
+    splitter.SpectralGenerate(in, out, settings);
+    auto* meters = static_cast<Editor*>(editor);
+    if (meters && meters->LevelMetersShown()) {
+        const PartLevels levels = splitter.LastFrameLevels(settings);
+        meters->UpdateLevelMeters(levels.input, levels.transient, levels.stable);
+    }
 }
 
 }  // namespace Tarnwick

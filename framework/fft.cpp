@@ -14,6 +14,16 @@ std::mutex& plannerLock() {
     return lock;
 }
 
+// FFTW keeps its planner's tables for the life of the process. A host that scans or unloads a
+// plug-in would lose them with every unload, so they are released when this copy goes.
+struct PlannerRelease {
+    PlannerRelease() { plannerLock(); }  // so the lock outlives this object
+    ~PlannerRelease() {
+        std::lock_guard<std::mutex> hold(plannerLock());
+        fftwf_cleanup();
+    }
+} plannerRelease;
+
 }  // namespace
 
 FftwReal::FftwReal(size_t size) : values(fftwf_alloc_real(size)), count(size) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framework/utilities.h"
+#include "framework/vector_clones.h"
 
 namespace QuelvarEffects {
 namespace Tarnwick {
@@ -39,7 +40,7 @@ void Splitter::SetAverageLength(int frames) {
     for (int k = 0; k < kAveraged; ++k) averages[k].SetSize(frames);
 }
 
-void Splitter::SpectralGenerate(const fftwf_complex* const in[2], fftwf_complex* const out[2],
+QUELVAR_VECTOR_CLONES void Splitter::SpectralGenerate(const fftwf_complex* const in[2], fftwf_complex* const out[2],
                                 const SplitSettings& settings) {
     const float B = 2.0f * settings.transitionBias - 1.0f;
     const float TL = 2.0f * settings.transientLevel;

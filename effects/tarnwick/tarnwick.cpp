@@ -7,6 +7,7 @@
 
 #include "effects/tarnwick/editor.h"
 #include "framework/utilities.h"
+#include "framework/vector_clones.h"
 
 namespace QuelvarEffects {
 namespace Tarnwick {
@@ -193,7 +194,7 @@ void BaseDLL::process(float** inputs, float** outputs, int32_t frames) {
     }
 }
 
-void BaseDLL::processFrame() {
+QUELVAR_VECTOR_CLONES void BaseDLL::processFrame() {
     framePos = kHop;
     for (Channel& c : channel) c.forwardPlan.execute();
     SpectralGenerate();

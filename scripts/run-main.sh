@@ -6,4 +6,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/install-deps.sh
 scripts/build.sh build -DQUELVAR_TESTS=OFF -DQUELVAR_BENCH=OFF
-QUELVAR_BUILD_DIR="$root/build" scripts/demo.sh "${1:-out/demo}"
+QUELVAR_BUILD="$root/build" scripts/demo.sh "${1:-out/demo}"

@@ -40,8 +40,9 @@ void Splitter::SetAverageLength(int frames) {
     for (int k = 0; k < kAveraged; ++k) averages[k].SetSize(frames);
 }
 
-QUELVAR_VECTOR_CLONES void Splitter::SpectralGenerate(const fftwf_complex* const in[2], fftwf_complex* const out[2],
-                                const SplitSettings& settings) {
+QUELVAR_VECTOR_CLONES void Splitter::SpectralGenerate(const fftwf_complex* const in[2],
+                                                      fftwf_complex* const out[2],
+                                                      const SplitSettings& settings) {
     const float B = 2.0f * settings.transitionBias - 1.0f;
     const float TL = 2.0f * settings.transientLevel;
     const float SL = 2.0f * settings.stableLevel;

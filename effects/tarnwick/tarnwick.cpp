@@ -182,11 +182,13 @@ void BaseDLL::startBlock() {
 void BaseDLL::process(float** inputs, float** outputs, int32_t frames) {
     if (framePos == 0) framePos = kHop;
     for (int32_t done = 0; done < frames;) {
-        // The stretch up to the next frame boundary moves as whole runs of samples.
-        const int32_t run = static_cast<int32_t>(std::min<int64_t>(frames - done, kFftLength - framePos));
+        // Samples up to the next frame boundary move as one run.
+        const int64_t toBoundary = kFftLength - framePos;
+        const auto run = static_cast<int32_t>(std::min<int64_t>(frames - done, toBoundary));
+        const size_t bytes = static_cast<size_t>(run) * sizeof(float);
         for (int c = 0; c < 2; ++c) {
-            std::memcpy(channel[c].inputFrame.data() + framePos, inputs[c] + done, run * sizeof(float));
-            std::memcpy(outputs[c] + done, channel[c].outputBlock + (framePos - kHop), run * sizeof(float));
+            std::memcpy(channel[c].inputFrame.data() + framePos, inputs[c] + done, bytes);
+            std::memcpy(outputs[c] + done, channel[c].outputBlock + (framePos - kHop), bytes);
         }
         done += run;
         framePos += run;

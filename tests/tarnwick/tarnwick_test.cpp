@@ -60,7 +60,8 @@ double deviation(const std::vector<float>& out, const std::vector<float>& in, do
 
 double peak(const std::vector<float>& signal, size_t from, size_t to) {
     double worst = 0.0;
-    for (size_t i = from; i < std::min(to, signal.size()); ++i) worst = std::max(worst, std::fabs(double(signal[i])));
+    for (size_t i = from; i < std::min(to, signal.size()); ++i)
+        worst = std::max(worst, std::fabs(double(signal[i])));
     return worst;
 }
 
@@ -300,10 +301,13 @@ TEST(Tarnwick, NonFiniteOrHugeInputNeverPoisonsTheRunningMeans) {
         poisoned[bad] = sample;
         const auto out = run(*plugin, poisoned, clean);
         for (size_t i = 0; i < out.left.size(); ++i)
-            ASSERT_TRUE(std::fabs(out.left[i]) <= 1.0f && std::fabs(out.right[i]) <= 1.0f) << sample << " at " << i;
+            ASSERT_TRUE(std::fabs(out.left[i]) <= 1.0f && std::fabs(out.right[i]) <= 1.0f)
+                << sample << " at " << i;
         // Past the output of the two frames that held the sample, nothing of it is left.
         const size_t after = (bad / kHop + 3) * kHop;
-        EXPECT_TRUE(std::equal(out.left.begin() + after, out.left.end(), expected.left.begin() + after)) << sample;
+        EXPECT_TRUE(std::equal(out.left.begin() + after, out.left.end(),
+                               expected.left.begin() + after))
+            << sample;
         EXPECT_EQ(out.right, expected.right) << sample;
         if (!std::isfinite(sample)) {
             EXPECT_EQ(out.left, expected.left) << sample;
@@ -317,8 +321,9 @@ TEST(Tarnwick, OutputDoesNotDependOnTheHostBlockSize) {
     auto left = mix(40 * kHop, {7, 50}, 0.2f);
     const auto right = noise(left.size(), 0.2f);
     for (size_t at = 1000; at + 3 < left.size(); at += 2900) addClick(left, at, 0.5f);
-    const Settings settings = {{kTransientLevel, 0.7f}, {kStableLevel, 0.4f}, {kTransientPan, 0.2f},
-                               {kStablePan, 0.9f},      {kTransitionLength, 0.8f}, {kTransitionBias, 0.3f}};
+    const Settings settings = {{kTransientLevel, 0.7f}, {kStableLevel, 0.4f},
+                               {kTransientPan, 0.2f},   {kStablePan, 0.9f},
+                               {kTransitionLength, 0.8f}, {kTransitionBias, 0.3f}};
     auto reference = loadWith(settings);
     const auto expected = run(*reference, left, right, 512);
     for (int block : {1, 37, 64, 511, 4192, 8192}) {

@@ -32,13 +32,11 @@ struct PartLevels {
 
 class Splitter {
 public:
-    static constexpr int kBins = 513;       // bins of a 1024-point real transform
-    static constexpr int kAveraged = 512;   // bins 0..511 have a running mean; 0's is never fed
+    static constexpr int kBins = 513;      // bins of a 1024-point real transform
+    static constexpr int kAveraged = 512;  // bins 0..511 have a running mean; 0's is never fed
 
     Splitter();
 
-    // Frames the running means span; 0 until the first length is given.
-    int averageLength() const { return length; }
     // Resizes every running mean when the length differs: a longer window is padded with its
     // current mean, a shorter one drops its oldest frames, so the history carries over.
     void SetAverageLength(int frames);
@@ -47,13 +45,13 @@ public:
     // magnitudes into the running means. The edge bins (DC and Nyquist) come out as zero.
     void SpectralGenerate(const fftwf_complex* const in[2], fftwf_complex* const out[2],
                           const SplitSettings& settings);
-    // The level sums of the frame last split, with the settings it was split with. Apart from
-    // the split, since only a meter on screen needs them.
+    // The level sums of the frame last split, given the settings it was split with. Kept out
+    // of the split itself, since only meters on screen need them.
     PartLevels LastFrameLevels(const SplitSettings& settings) const;
 
 private:
     std::unique_ptr<RollingAverage[]> averages;
-    int length = 0;
+    int length = 0;  // frames the running means span; 0 until the first length is given
     // Scratch of one frame, bins 1..511. The per-bin steps run as separate passes so that the
     // ones free of the running means and of running sums vectorise.
     float leftMagnitude[kAveraged];

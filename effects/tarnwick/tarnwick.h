@@ -40,8 +40,8 @@ struct Program {
     float* field(int32_t index);
 };
 
-// The host's rate when its integer part is one the effect supports, else 44100. A rate that is
-// not a number, not positive or too large for an int also counts as 44100.
+// The integer part of the host's rate when that is a rate the effect supports, else 44100. A
+// rate that is not a number, not positive or too large for an int also counts as 44100.
 int GuardedSampleRate(float rate);
 
 // Frames the running means span: Transition Len's (1 - v)^2 * 0.5 seconds in whole hops of

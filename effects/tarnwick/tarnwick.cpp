@@ -1,0 +1,231 @@
+#include "effects/tarnwick/tarnwick.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "effects/tarnwick/editor.h"
+#include "framework/utilities.h"
+#include "framework/vector_clones.h"
+
+namespace QuelvarEffects {
+namespace Tarnwick {
+namespace {
+
+constexpr int32_t kUniqueId = 0x2D2D2EC0;
+// What hosts are told; the frame pipeline itself delays by 1024 samples.
+constexpr int32_t kReportedDelay = 512;
+constexpr const char* kEffectName = "Tarnwick v1.5";
+constexpr int kDecibelTextSize = 9;  // eight characters and the terminating zero
+
+const char* const kNames[kNumParams] = {"Transient Lvl", "Stable Lvl",     "Transient Pan",
+                                        "Stable Pan",    "Transition Len", "Transition Bias"};
+const char* const kLabels[kNumParams] = {"dB", "dB", "", "", "sec", ""};
+
+bool ValidIndex(int32_t index) { return index >= 0 && index < kNumParams; }
+
+// Transition Len's unit value as seconds of history.
+float TransitionSeconds(float v) { return (1.0f - v) * (1.0f - v) * 0.5f; }
+
+}  // namespace
+
+float* Program::field(int32_t index) {
+    switch (index) {
+    case kTransientLevel: return &transientLevel;
+    case kStableLevel: return &stableLevel;
+    case kTransientPan: return &transientPan;
+    case kStablePan: return &stablePan;
+    case kTransitionLength: return &transitionLength;
+    case kTransitionBias: return &transitionBias;
+    default: return nullptr;
+    }
+}
+
+int GuardedSampleRate(float rate) {
+    // Checked before the conversion: the integer part of NaN, an infinity or a value beyond
+    // an int is undefined.
+    if (!(rate > 0.0f && rate < 2147483648.0f)) return 44100;
+    const int whole = static_cast<int>(rate);
+    switch (whole) {
+    case 11025:
+    case 22050:
+    case 32000:
+    case 44100:
+    case 48000:
+    case 64000:
+    case 98200:
+        return whole;
+    default:
+        return 44100;
+    }
+}
+
+int AverageLength(float transitionLength, int guardedRate) {
+    const float samples = TransitionSeconds(transitionLength) * static_cast<float>(guardedRate);
+    return MAX(1, static_cast<int>(samples) / kHop);
+}
+
+BaseDLL::Channel::Channel()
+    : forwardPlan(FftPlan::forward(kFftLength, inputFrame, inSpectrum)),
+      inversePlan(FftPlan::inverse(kFftLength, outSpectrum, resynthesis)) {}
+
+BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms, kNumParams) {
+    for (auto& value : live) value.store(0.0f, std::memory_order_relaxed);
+    setProgram(0);
+    setNumInputs(2);
+    setNumOutputs(2);
+    canProcessReplacing(true);
+    setUniqueID(kUniqueId);
+    noTail(true);
+    setInitialDelay(kReportedDelay);
+    // A periodic Hann window with the inverse transform's 1/1024 folded in; at hop 512 the
+    // windows sum to one, so neutral settings pass the input unchanged.
+    for (int n = 0; n < kFftLength; ++n)
+        window[n] = (0.5f - 0.5f * std::cos(static_cast<float>(n) * 0.0061359233f)) * 0.0009765625f;
+    suspend();
+}
+
+// Host thread, while no block runs; also the end of construction. Returns the frame pipeline
+// to silence. The running means stay: after a suspend the first frames are judged against the
+// history from before it.
+void BaseDLL::suspend() {
+    for (Channel& c : channel) {
+        c.inputFrame.clear();
+        std::memset(c.outputBlock, 0, sizeof c.outputBlock);
+        c.inSpectrum.clear();
+        c.outSpectrum.clear();
+        std::memset(c.overlapSum, 0, sizeof c.overlapSum);
+    }
+    framePos = 0;
+    if (editor) static_cast<Editor*>(editor)->SuspendLevelMeters();
+}
+
+void BaseDLL::setParameter(int32_t index, float value) {
+    float* stored = programs[curProgram].field(index);
+    if (!stored) return;
+    *stored = value;
+    live[index].store(value, std::memory_order_relaxed);
+}
+
+float BaseDLL::getParameter(int32_t index) {
+    return ValidIndex(index) ? live[index].load(std::memory_order_relaxed) : 0.0f;
+}
+
+// Replays the program's values in index order through the virtual setParameter, so the editor
+// follows each one.
+void BaseDLL::setProgram(int32_t program) {
+    if (program < 0 || program >= kNumPrograms) return;
+    curProgram = program;
+    for (int32_t index = 0; index < kNumParams; ++index)
+        setParameter(index, *programs[program].field(index));
+}
+
+void BaseDLL::setProgramName(char* name) {
+    std::snprintf(programs[curProgram].name, sizeof programs[curProgram].name, "%s", name);
+}
+
+void BaseDLL::getProgramName(char* name) {
+    const Program& program = programs[curProgram];
+    if (std::strcmp(program.name, "Init") == 0)
+        std::snprintf(name, sizeof program.name, "%s %d", program.name, curProgram + 1);
+    else
+        std::snprintf(name, sizeof program.name, "%s", program.name);
+}
+
+void BaseDLL::getParameterName(int32_t index, char* text) {
+    if (ValidIndex(index)) std::strcpy(text, kNames[index]);
+}
+
+void BaseDLL::getParameterLabel(int32_t index, char* text) {
+    if (ValidIndex(index)) std::strcpy(text, kLabels[index]);
+}
+
+void BaseDLL::getParameterDisplay(int32_t index, char* text) {
+    if (!ValidIndex(index)) return;
+    const float v = getParameter(index);
+    switch (index) {
+    case kTransientLevel:
+    case kStableLevel:
+        dB2string(2.0f * v, text, kDecibelTextSize);
+        break;
+    case kTransitionLength:
+        ftoa(TransitionSeconds(v), text);
+        break;
+    default:  // the pans and the bias, -1..1
+        ftoa(2.0f * v - 1.0f, text);
+        break;
+    }
+}
+
+bool BaseDLL::getEffectName(char* name) {
+    std::strcpy(name, kEffectName);
+    return true;
+}
+
+bool BaseDLL::getVendorString(char* text) {
+    std::strcpy(text, "Quelvar");
+    return true;
+}
+
+bool BaseDLL::getProductString(char* text) { return getEffectName(text); }
+
+// Audio thread, once per host call. A new Transition Len, or a new rate, resizes the running
+// means here and nowhere else, so they are never resized while a frame reads them.
+void BaseDLL::startBlock() {
+    const float length = live[kTransitionLength].load(std::memory_order_relaxed);
+    splitter.SetAverageLength(AverageLength(length, GuardedSampleRate(getSampleRate())));
+}
+
+// Audio thread. Each sample goes into the frame and the output of the previous frame comes
+// back, so the signal is delayed by one frame (1024 samples).
+void BaseDLL::process(float** inputs, float** outputs, int32_t frames) {
+    if (framePos == 0) framePos = kHop;
+    for (int32_t done = 0; done < frames;) {
+        // Samples up to the next frame boundary move as one run.
+        const int64_t toBoundary = kFftLength - framePos;
+        const auto run = static_cast<int32_t>(std::min<int64_t>(frames - done, toBoundary));
+        const size_t bytes = static_cast<size_t>(run) * sizeof(float);
+        for (int c = 0; c < 2; ++c) {
+            std::memcpy(channel[c].inputFrame.data() + framePos, inputs[c] + done, bytes);
+            std::memcpy(outputs[c] + done, channel[c].outputBlock + (framePos - kHop), bytes);
+        }
+        done += run;
+        framePos += run;
+        if (framePos == kFftLength) processFrame();
+    }
+}
+
+QUELVAR_VECTOR_CLONES void BaseDLL::processFrame() {
+    framePos = kHop;
+    for (Channel& c : channel) c.forwardPlan.execute();
+    SpectralGenerate();
+    for (Channel& c : channel) {
+        c.inversePlan.execute();
+        for (int n = 0; n < kFftLength; ++n) c.overlapSum[n] += window[n] * c.resynthesis[n];
+        for (int n = 0; n < kHop; ++n) c.outputBlock[n] = ClampSample(c.overlapSum[n]);
+        std::memmove(c.overlapSum, c.overlapSum + kHop, kFftLength * sizeof(float));
+        std::memmove(c.inputFrame.data(), c.inputFrame.data() + kHop, kHop * sizeof(float));
+    }
+}
+
+void BaseDLL::SpectralGenerate() {
+    const SplitSettings settings{
+        live[kTransientLevel].load(std::memory_order_relaxed),
+        live[kStableLevel].load(std::memory_order_relaxed),
+        live[kTransientPan].load(std::memory_order_relaxed),
+        live[kStablePan].load(std::memory_order_relaxed),
+        live[kTransitionBias].load(std::memory_order_relaxed),
+    };
+    const fftwf_complex* const in[2] = {channel[0].inSpectrum.data(), channel[1].inSpectrum.data()};
+    fftwf_complex* const out[2] = {channel[0].outSpectrum.data(), channel[1].outSpectrum.data()};
+    splitter.SpectralGenerate(in, out, settings);
+    auto* meters = static_cast<Editor*>(editor);
+    if (meters && meters->LevelMetersShown()) {
+        const PartLevels levels = splitter.LastFrameLevels(settings);
+        meters->UpdateLevelMeters(levels.input, levels.transient, levels.stable);
+    }
+}
+
+}  // namespace Tarnwick
+}  // namespace QuelvarEffects

@@ -32,12 +32,12 @@ float KeepIf(bool keep, float x) {
 
 }  // namespace
 
-Splitter::Splitter() : averages(new RollingAverage[kAveraged]) {}
+Splitter::Splitter() = default;
 
 void Splitter::SetAverageLength(int frames) {
     if (frames == length) return;
     length = frames;
-    for (int k = 0; k < kAveraged; ++k) averages[k].SetSize(frames);
+    averages.SetSize(frames);
 }
 
 QUELVAR_VECTOR_CLONES void Splitter::SpectralGenerate(const fftwf_complex* const in[2],
@@ -57,13 +57,12 @@ QUELVAR_VECTOR_CLONES void Splitter::SpectralGenerate(const fftwf_complex* const
         midMagnitude[k] = 0.5f * (leftMagnitude[k] + rightMagnitude[k]);
     }
 
-    for (int k = 1; k < kAveraged; ++k) {
-        // The mean before this frame's value joins it. A mean of magnitudes is never below
-        // zero; single-precision drift in the running sum can make it so after a loud passage,
-        // which would push quiet bins toward the transient part whatever the bias.
-        mean[k] = MAX(0.0f, averages[k].GetVal());
-        averages[k].Roll(midMagnitude[k]);
-    }
+    // The means before this frame's values join them. A mean of magnitudes is never below
+    // zero; single-precision drift in the running sum can make it so after a loud passage,
+    // which would push quiet bins toward the transient part whatever the bias.
+    averages.GetVal(mean + 1);
+    for (int k = 1; k < kAveraged; ++k) mean[k] = MAX(0.0f, mean[k]);
+    averages.Roll(midMagnitude + 1);
 
     const fftwf_complex* const inLeft = in[0];
     const fftwf_complex* const inRight = in[1];

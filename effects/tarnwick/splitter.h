@@ -6,9 +6,8 @@
 
 #include <fftw3.h>
 
-#include <memory>
 
-#include "framework/rolling_average.h"
+#include "framework/rolling_average_bank.h"
 
 namespace QuelvarEffects {
 namespace Tarnwick {
@@ -33,7 +32,7 @@ struct PartLevels {
 class Splitter {
 public:
     static constexpr int kBins = 513;      // bins of a 1024-point real transform
-    static constexpr int kAveraged = 512;  // bins 0..511 have a running mean; 0's is never fed
+    static constexpr int kAveraged = 512;  // bins 1..511 have a running mean
 
     Splitter();
 
@@ -50,7 +49,8 @@ public:
     PartLevels LastFrameLevels(const SplitSettings& settings) const;
 
 private:
-    std::unique_ptr<RollingAverage[]> averages;
+    // One running mean per bin 1..511 (lane k - 1), all resized and rolled together.
+    RollingAverageBank averages{kAveraged - 1};
     int length = 0;  // frames the running means span; 0 until the first length is given
     // Scratch of one frame, bins 1..511. The per-bin steps run as separate passes so that the
     // ones free of the running means and of running sums vectorise.

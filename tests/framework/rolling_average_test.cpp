@@ -1,4 +1,8 @@
 #include "framework/rolling_average.h"
+#include "framework/rolling_average_bank.h"
+
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -62,4 +66,41 @@ TEST(RollingAverage, SinglePrecisionDriftCanGoBelowZero) {
     mean.SetSize(2);
     for (float v : {1e6f, 0.001f, 0.0f, 0.0f}) mean.Roll(v);
     EXPECT_LT(mean.GetVal(), 0.0f);
+}
+
+// A bank of running means is many RollingAverages moving together: every lane must give the
+// very same bits as its own RollingAverage through any sequence of resizing, rolling and
+// clearing, including a full ring.
+TEST(RollingAverageBank, EachLaneMatchesItsOwnRunningMeanBitForBit) {
+    constexpr int kLanes = 13;
+    QuelvarEffects::RollingAverageBank bank(kLanes);
+    std::vector<RollingAverage> single(kLanes);
+    std::mt19937 generator(3);
+    std::uniform_real_distribution<float> value(0.0f, 1000.0f);
+    std::uniform_int_distribution<int> size(1, 2100);
+    float in[kLanes], banked[kLanes];
+
+    auto compare = [&](int step) {
+        bank.GetVal(banked);
+        for (int j = 0; j < kLanes; ++j)
+            ASSERT_EQ(banked[j], single[j].GetVal()) << "lane " << j << " step " << step;
+        ASSERT_EQ(bank.size(), single[0].size());
+    };
+    compare(-1);
+    for (int step = 0; step < 6000; ++step) {
+        const int action = step % 997 == 0 ? 2 : (step % 211 == 0 ? 1 : 0);
+        if (action == 1) {
+            const int n = size(generator);
+            bank.SetSize(n);
+            for (auto& mean : single) mean.SetSize(n);
+        } else if (action == 2) {
+            bank.Zero();
+            for (auto& mean : single) mean.Zero();
+        } else {
+            for (int j = 0; j < kLanes; ++j) in[j] = value(generator) * (j % 3 == 0 ? 1e-4f : 1.0f);
+            bank.Roll(in);
+            for (int j = 0; j < kLanes; ++j) single[j].Roll(in[j]);
+        }
+        compare(step);
+    }
 }

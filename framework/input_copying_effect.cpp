@@ -7,8 +7,8 @@
 namespace QuelvarEffects {
 
 InputCopyingEffect::InputCopyingEffect(vst::HostCallback host, int32_t numPrograms,
-                                       int32_t numParams)
-    : AudioEffectX(host, numPrograms, numParams) {
+                                       int32_t numParams, const char* effectName)
+    : NamedEffect(host, numPrograms, numParams, effectName) {
     for (auto& copy : inputCopy) copy.reset(new float[kDefaultCopyLength]());
 }
 

@@ -6,16 +6,17 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/vst/audio_effect.h"
+#include "framework/named_effect.h"
 
 namespace QuelvarEffects {
 
-class InputCopyingEffect : public vst::AudioEffectX {
+class InputCopyingEffect : public NamedEffect {
 public:
     static constexpr int32_t kDefaultCopyLength = 4192;
     static constexpr int32_t kMaxCopyLength = 1 << 16;
 
-    InputCopyingEffect(vst::HostCallback host, int32_t numPrograms, int32_t numParams);
+    InputCopyingEffect(vst::HostCallback host, int32_t numPrograms, int32_t numParams,
+                       const char* effectName);
 
     // Host thread, while suspended. Re-creates the input copies for the new block size; a size
     // too large is capped and a failed allocation keeps the old copies, since processing works

@@ -32,7 +32,7 @@ BaseDLL::Channel::Channel()
     : forwardPlan(FftPlan::forward(kFftLength, inputFrame, inSpectrum)),
       inversePlan(FftPlan::inverse(kFftLength, outSpectrum, resynthesis)) {}
 
-BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms, kNumParams) {
+BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms, kNumParams, kEffectName) {
     curProgram = 0;
     setParameter(kWidth, programs[0].width);
     setParameter(kDepth, programs[0].depth);
@@ -116,18 +116,6 @@ void BaseDLL::getParameterDisplay(int32_t index, char* text) {
     if (index == kDepth) itoa(static_cast<int>(DepthFactor(getParameter(kDepth)) * 100.0f), text);
     if (index == kWidth) itoa(SmoothingBins(getParameter(kWidth)), text);
 }
-
-bool BaseDLL::getEffectName(char* name) {
-    std::strcpy(name, kEffectName);
-    return true;
-}
-
-bool BaseDLL::getVendorString(char* text) {
-    std::strcpy(text, "Quelvar");
-    return true;
-}
-
-bool BaseDLL::getProductString(char* text) { return getEffectName(text); }
 
 // Audio thread. Each sample goes into the frame and the output of the previous frame comes
 // back, so the signal is delayed by one frame (1024 samples).

@@ -70,7 +70,7 @@ BaseDLL::Channel::Channel()
     : forwardPlan(FftPlan::forward(kFftLength, inputFrame, inSpectrum)),
       inversePlan(FftPlan::inverse(kFftLength, outSpectrum, resynthesis)) {}
 
-BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms, kNumParams) {
+BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms, kNumParams, kEffectName) {
     for (auto& value : live) value.store(0.0f, std::memory_order_relaxed);
     setProgram(0);
     setNumInputs(2);
@@ -157,18 +157,6 @@ void BaseDLL::getParameterDisplay(int32_t index, char* text) {
         break;
     }
 }
-
-bool BaseDLL::getEffectName(char* name) {
-    std::strcpy(name, kEffectName);
-    return true;
-}
-
-bool BaseDLL::getVendorString(char* text) {
-    std::strcpy(text, "Quelvar");
-    return true;
-}
-
-bool BaseDLL::getProductString(char* text) { return getEffectName(text); }
 
 // Audio thread, once per host call. A new Transition Len, or a new rate, resizes the running
 // means here and nowhere else, so they are never resized while a frame reads them.

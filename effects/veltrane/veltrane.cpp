@@ -31,7 +31,7 @@ int32_t FirstParameterOf(int point) { return kFirstPointParameter + kCPNumParams
 }  // namespace
 
 BaseDLL::BaseDLL(vst::HostCallback host)
-    : AudioEffectX(host, kNumPrograms, kNumParams),
+    : NamedEffect(host, kNumPrograms, kNumParams, kEffectName),
       criticalSection(CriticalSectionBase::Create()),
       blockSeconds(BlockSecondsAt(sampleRate)) {
     for (int i = 0; i < kNumPrograms; ++i) programs[i] = Program(i);
@@ -184,18 +184,6 @@ void BaseDLL::getParameterDisplay(int32_t index, char* text) {
     else CurrentPointParams(PointOf(index)).getParameterDisplay(SubParameterOf(index), text);
 }
 
-bool BaseDLL::getEffectName(char* name) {
-    std::strcpy(name, kEffectName);
-    return true;
-}
-
-bool BaseDLL::getVendorString(char* text) {
-    std::strcpy(text, "Quelvar");
-    return true;
-}
-
-bool BaseDLL::getProductString(char* text) { return getEffectName(text); }
-
 // --- control points ----------------------------------------------------------------------------
 
 void BaseDLL::ResetAllPoints() {
@@ -281,7 +269,7 @@ void BaseDLL::resume() {
 }
 
 void BaseDLL::setSampleRate(float rate) {
-    AudioEffectX::setSampleRate(rate);
+    NamedEffect::setSampleRate(rate);
     blockSeconds.store(BlockSecondsAt(rate), std::memory_order_relaxed);
 }
 

@@ -13,7 +13,7 @@
 #include "effects/veltrane/critical_section.h"
 #include "effects/veltrane/fir_engine.h"
 #include "effects/veltrane/program.h"
-#include "platform/vst/audio_effect.h"
+#include "framework/named_effect.h"
 
 namespace QuelvarEffects {
 namespace Veltrane {
@@ -31,7 +31,7 @@ bool SupportedRate(float rate);
 // The LFO time of one engine block at a host rate.
 float BlockSecondsAt(float rate);
 
-class BaseDLL : public vst::AudioEffectX {
+class BaseDLL : public NamedEffect {
 public:
     explicit BaseDLL(vst::HostCallback host);
     ~BaseDLL() override;
@@ -50,9 +50,6 @@ public:
     void getParameterLabel(int32_t index, char* text) override;
     void getParameterDisplay(int32_t index, char* text) override;
     void getParameterName(int32_t index, char* text) override;
-    bool getEffectName(char* name) override;
-    bool getVendorString(char* text) override;
-    bool getProductString(char* text) override;
 
     // User-interface thread, from the graph. Adding takes the next free slot with whatever
     // values it holds; removing shifts the higher points down. Neither is reported to the host.

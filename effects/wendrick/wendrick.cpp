@@ -65,7 +65,7 @@ float GuardedSampleRate(float hostRate) {
     }
 }
 
-BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms, kNumParams) {
+BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms, kNumParams, kEffectName) {
     // The live values start as program 0's, so the replay below changes no Render Level and
     // tells the host nothing while it is still building the instance.
     for (int i = 0; i < kNumParams; ++i) currentValues[i].store(programs[0].value(i));
@@ -171,18 +171,6 @@ void BaseDLL::getParameterDisplay(int32_t index, char* text) {
         break;
     }
 }
-
-bool BaseDLL::getEffectName(char* name) {
-    std::strcpy(name, kEffectName);
-    return true;
-}
-
-bool BaseDLL::getVendorString(char* text) {
-    std::strcpy(text, "Quelvar");
-    return true;
-}
-
-bool BaseDLL::getProductString(char* text) { return getEffectName(text); }
 
 void BaseDLL::reconfigure() {
     const int n = OverlapsOf(value(kRenderLevel));

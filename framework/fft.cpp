@@ -14,6 +14,16 @@ std::mutex& plannerLock() {
     return lock;
 }
 
+// FFTW keeps the planner's tables for the life of the process. A host that unloads a plug-in
+// closes every instance first, so at unload nothing uses this copy of FFTW and its tables can
+// go with it rather than stay behind in the host.
+struct PlannerTables {
+    PlannerTables() = default;
+    PlannerTables(const PlannerTables&) = delete;
+    PlannerTables& operator=(const PlannerTables&) = delete;
+    ~PlannerTables() { fftwf_cleanup(); }
+} plannerTables;
+
 }  // namespace
 
 FftwReal::FftwReal(size_t size) : values(fftwf_alloc_real(size)), count(size) {

@@ -162,24 +162,40 @@ void ResonanceVocoder::Analyse(Channel& c, const CallSettings& call) {
 // Stage h copies every source bin to m = h + 2 times its frequency into the output bins
 // src * m .. src * m + m - 1; per output bin the largest magnitude wins, the earlier one on a
 // tie. Stages run in increasing order because a fill in one stage changes what the next one
-// compares against.
+// compares against. (The source bin of output bin l is l / m, which the single-precision
+// product l * (1 / m) also gives for every l and m here.)
 void ResonanceVocoder::CopyHarmonics(Channel& c, const float* stageLevels) {
+    float* freq = c.synthesisFreq;
+    float* magn = c.synthesisMagn;
     for (int h = 0; h < kNumStages; ++h) {
         const float level = stageLevels[h];
         if (!(level > 0.0f)) continue;
-        const float m = static_cast<float>(h + 2);
-        const float reciprocal = 1.0f / m;
-        for (int l = 1; l <= kHalf; ++l) {
-            const int src = static_cast<int>(static_cast<float>(l) * reciprocal);
-            const float candidate = c.analysisMagn[src] * level;
-            if (candidate > c.synthesisMagn[l]) {
-                c.synthesisMagn[l] = candidate;
-                c.synthesisFreq[l] = c.analysisFreq[src] * m;
+        const int multiple = h + 2;
+        const float m = static_cast<float>(multiple);
+        // Bin l - 1 as this stage left it; a bin with no frequency takes it, so gaps carry the
+        // nearest partial below them. Bin 0 holds no frequency and no magnitude.
+        float belowFreq = freq[0];
+        float belowMagn = magn[0];
+        auto settle = [&](int l, float f, float g) {
+            if (f == 0.0f) {
+                f = belowFreq;
+                g = belowMagn;
             }
-            // A bin with no frequency takes the bin below it, so gaps carry the nearest partial.
-            if (c.synthesisFreq[l] == 0.0f) {
-                c.synthesisFreq[l] = c.synthesisFreq[l - 1];
-                c.synthesisMagn[l] = c.synthesisMagn[l - 1];
+            freq[l] = belowFreq = f;
+            magn[l] = belowMagn = g;
+        };
+        // Below m the source is bin 0, whose magnitude 0 never beats a held one (never below
+        // 0): only the gaps are filled there.
+        for (int l = 1; l < multiple; ++l) settle(l, freq[l], magn[l]);
+        for (int src = 1, first = multiple; first <= kHalf; ++src, first += multiple) {
+            const float candidate = c.analysisMagn[src] * level;
+            const float frequency = c.analysisFreq[src] * m;
+            const int last = MIN(first + multiple - 1, kHalf);
+            for (int l = first; l <= last; ++l) {
+                if (candidate > magn[l])
+                    settle(l, frequency, candidate);
+                else
+                    settle(l, freq[l], magn[l]);
             }
         }
     }
@@ -188,6 +204,8 @@ void ResonanceVocoder::CopyHarmonics(Channel& c, const float* stageLevels) {
 // What this frame made enters the held spectrum at Decay Level when it beats what is held;
 // each bin is then synthesised at its frequency with its phase carried on from the last frame.
 void ResonanceVocoder::Resynthesise(Channel& c, const CallSettings& call) {
+    // The overlap count is a power of two, so multiplying by its inverse divides exactly.
+    const double perOverlap = 1.0 / overlapCount;
     for (int l = 1; l <= kHalf; ++l) {
         float held = call.decayLevel * c.synthesisMagn[l];
         if (std::fpclassify(held) == FP_SUBNORMAL) held = 0.0f;
@@ -197,7 +215,7 @@ void ResonanceVocoder::Resynthesise(Channel& c, const CallSettings& call) {
         }
         const double magn = c.synthesisMagn[l];
         const double increment =
-            ((static_cast<double>(c.synthesisFreq[l]) - call.binWidth * l) * call.phaseScale) / overlapCount + l * call.expct;
+            ((static_cast<double>(c.synthesisFreq[l]) - call.binWidth * l) * call.phaseScale) * perOverlap + l * call.expct;
         c.phaseSum[l] = WrapPhase(static_cast<double>(c.phaseSum[l]) + increment);
         double sine, cosine;
         sincos(static_cast<double>(c.phaseSum[l]), &sine, &cosine);

@@ -223,8 +223,9 @@ TEST(Osmalith, RenderLevelChangeRestartsTheStreamAtTheNextBlock) {
 
 // A sine at the centre of bin 10 rings at the multiples the stage curve selects, loudest
 // there, and not at its own frequency when Dry is 0. With one stage selected no other multiple
-// sounds; neighbouring stages also put frame-rate sidebands on multiples (12f beside 10f at
-// 4 overlaps), so there only the order is checked.
+// sounds. Where neighbouring stages sound together they compete for the same output bins and
+// put frame-rate sidebands on other multiples (12f beside 10f at 4 overlaps), so there only
+// the order is checked.
 TEST(Osmalith, PartialsAppearAtTheMultiplesTheStageCurveSelects) {
     const double f = 10 * 44100.0 / 1024;
     const auto input = binSine(3 * 44100, 10, 0.25f);

@@ -53,7 +53,8 @@ void BaseDLL::startBlock() { PollFFTParameterChange(); }
 void BaseDLL::PollFFTParameterChange() {
     const int overlaps = _CalcFFTOverlaps(currentValues[kRenderLevel]);
     if (overlaps != vocoder.overlaps()) ResetStream(overlaps);
-    const int length = AttackLength(currentValues[kAttackTime], overlaps, guardedRate.load(std::memory_order_relaxed));
+    const float rate = guardedRate.load(std::memory_order_relaxed);
+    const int length = AttackLength(currentValues[kAttackTime], overlaps, rate);
     if (length != vocoder.attackLength()) vocoder.SetAvgMagnSizes(length);
 }
 

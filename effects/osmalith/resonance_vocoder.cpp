@@ -20,7 +20,10 @@ void clear(T (&array)[N]) {
 
 // The phase sum brought back within one turn of 0. Reducing in double keeps the sum's
 // resolution the same after hours as in the first second; the sound is unchanged.
-float WrapPhase(double p) { return static_cast<float>(p - kTwoPi * static_cast<double>(static_cast<int64_t>(p * (1.0 / kTwoPi)))); }
+float WrapPhase(double p) {
+    const double turns = static_cast<double>(static_cast<int64_t>(p * (1.0 / kTwoPi)));
+    return static_cast<float>(p - kTwoPi * turns);
+}
 
 }  // namespace
 
@@ -84,8 +87,11 @@ ResonanceVocoder::CallSettings ResonanceVocoder::Settings(const CurrentValues& v
 
     // The held spectrum halves every T seconds.
     const float T = static_cast<float>(10.0 * std::pow(static_cast<double>(values[kDecayTime]), 4.0));
-    call.decay = T > 0.0f ? static_cast<float>(std::pow(2.0, static_cast<double>(-(static_cast<float>(call.hop) / rate) / T)))
-                          : 0.0f;
+    call.decay = 0.0f;
+    if (T > 0.0f) {
+        const float exponent = -(static_cast<float>(call.hop) / rate) / T;
+        call.decay = static_cast<float>(std::pow(2.0, static_cast<double>(exponent)));
+    }
 
     call.decayLevel = values[kDecayLevel];
     call.attackLevel = values[kAttackLevel];
@@ -135,7 +141,8 @@ void ResonanceVocoder::Analyse(Channel& c, const CallSettings& call) {
     for (int k = 1; k <= kHalf; ++k) {
         float re = c.analysisSpectrum[k][0];
         float im = c.analysisSpectrum[k][1];
-        float mag = static_cast<float>(2.0 * std::sqrt(static_cast<double>(re) * re + static_cast<double>(im) * im));
+        const double power = static_cast<double>(re) * re + static_cast<double>(im) * im;
+        float mag = static_cast<float>(2.0 * std::sqrt(power));
         // Input near full float range can overflow the transform; such a bin is analysed as
         // empty, so that no infinity or NaN settles in the phases, sums or held spectrum.
         if (!(mag <= FLT_MAX)) re = im = mag = 0.0f;
@@ -214,8 +221,8 @@ void ResonanceVocoder::Resynthesise(Channel& c, const CallSettings& call) {
             c.heldFreq[l] = c.synthesisFreq[l];
         }
         const double magn = c.synthesisMagn[l];
-        const double increment =
-            ((static_cast<double>(c.synthesisFreq[l]) - call.binWidth * l) * call.phaseScale) * perOverlap + l * call.expct;
+        const double offset = static_cast<double>(c.synthesisFreq[l]) - call.binWidth * l;
+        const double increment = (offset * call.phaseScale) * perOverlap + l * call.expct;
         c.phaseSum[l] = WrapPhase(static_cast<double>(c.phaseSum[l]) + increment);
         double sine, cosine;
         sincos(static_cast<double>(c.phaseSum[l]), &sine, &cosine);
@@ -233,7 +240,8 @@ void ResonanceVocoder::OverlapAdd(Channel& c, const CallSettings& call, float dr
     c.synthesisPlan.execute();
     for (int i = 0; i < kFftLength; ++i) c.outputAccumulator[i] += c.frameOut[i] * window[i] * call.wetScale;
     // The dry sample is the unwindowed input of the same position in the frame.
-    for (int i = 0; i < call.hop; ++i) c.outputRing[i] = ClampSample(dryGain * c.inputRing[i] + c.outputAccumulator[i]);
+    for (int i = 0; i < call.hop; ++i)
+        c.outputRing[i] = ClampSample(dryGain * c.inputRing[i] + c.outputAccumulator[i]);
     std::memmove(c.outputAccumulator, c.outputAccumulator + call.hop, kFftLength * sizeof(float));
     std::memmove(c.inputRing, c.inputRing + call.hop, call.keep * sizeof(float));
 }

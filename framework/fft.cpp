@@ -14,15 +14,24 @@ std::mutex& plannerLock() {
     return lock;
 }
 
-// FFTW keeps the planner's tables for the life of the process. A host that unloads a plug-in
-// closes every instance first, so at unload nothing uses this copy of FFTW and its tables can
-// go with it rather than stay behind in the host.
-struct PlannerTables {
-    PlannerTables() = default;
-    PlannerTables(const PlannerTables&) = delete;
-    PlannerTables& operator=(const PlannerTables&) = delete;
-    ~PlannerTables() { fftwf_cleanup(); }
-} plannerTables;
+// Plans alive in this plug-in, counted under the planner lock.
+int livePlans = 0;
+
+fftwf_plan track(fftwf_plan plan) {
+    if (plan) ++livePlans;
+    return plan;
+}
+
+// The planner keeps tables in this .so's own copy of FFTW. A host that closes every instance and
+// unloads the plug-in (scanners do so again and again) would lose them at each unload, so they
+// are released when the plug-in is unloaded, provided no plan is left to need them.
+struct PlannerTablesRelease {
+    PlannerTablesRelease() { plannerLock(); }  // so the lock outlives this object
+    ~PlannerTablesRelease() {
+        std::lock_guard<std::mutex> hold(plannerLock());
+        if (livePlans == 0) fftwf_cleanup();
+    }
+} releaseAtUnload;
 
 }  // namespace
 
@@ -46,18 +55,19 @@ void FftwComplex::clear() const { std::memset(bins, 0, count * sizeof(fftwf_comp
 
 FftPlan FftPlan::forward(int length, const FftwReal& in, const FftwComplex& out) {
     std::lock_guard<std::mutex> hold(plannerLock());
-    return FftPlan(fftwf_plan_dft_r2c_1d(length, in.data(), out.data(), FFTW_ESTIMATE));
+    return FftPlan(track(fftwf_plan_dft_r2c_1d(length, in.data(), out.data(), FFTW_ESTIMATE)));
 }
 
 FftPlan FftPlan::inverse(int length, const FftwComplex& in, const FftwReal& out) {
     std::lock_guard<std::mutex> hold(plannerLock());
-    return FftPlan(fftwf_plan_dft_c2r_1d(length, in.data(), out.data(), FFTW_ESTIMATE));
+    return FftPlan(track(fftwf_plan_dft_c2r_1d(length, in.data(), out.data(), FFTW_ESTIMATE)));
 }
 
 FftPlan::~FftPlan() {
     if (!plan) return;
     std::lock_guard<std::mutex> hold(plannerLock());
     fftwf_destroy_plan(plan);
+    --livePlans;
 }
 
 }  // namespace QuelvarEffects

@@ -20,11 +20,6 @@ int ABS(int a) {
 
 float ABS(float a) { return std::fabs(a); }
 
-float SafeDiv(float a, float b) {
-    if (std::isnan(b) || std::fabs(b) < 0.0001f) return 0.0f;
-    return a / b;
-}
-
 float RandFloat() { return static_cast<float>(std::rand() % 65535) * 1.5259022e-05f; }
 
 // Written as "at least" tests so that NaN falls to the smallest choice.

@@ -21,8 +21,12 @@ inline float ClampSample(float x) {
 }
 float ABS(float a);
 
-// a / b, or 0 when |b| is below 0.0001 or b is NaN.
-float SafeDiv(float a, float b);
+// a / b, or 0 when |b| is below 0.0001 or b is NaN. Inline and branch-free in form so that
+// per-bin loops over it vectorise.
+inline float SafeDiv(float a, float b) {
+    const bool usable = b >= 0.0001f || b <= -0.0001f;  // false for NaN
+    return usable ? a / b : 0.0f;
+}
 
 float RandFloat();
 int CalcFFTLength(float x);

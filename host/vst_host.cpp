@@ -168,6 +168,10 @@ void Instance::processReplacing(float** inputs, float** outputs, int32_t frames)
     effect->processReplacing(effect, inputs, outputs, frames);
 }
 
+void Instance::processAccumulating(float** inputs, float** outputs, int32_t frames) const {
+    effect->process(effect, inputs, outputs, frames);
+}
+
 void Instance::processStereo(const float* inLeft, const float* inRight, float* outLeft,
                              float* outRight, int64_t frames, int32_t blockSize) const {
     for (int64_t done = 0; done < frames;) {

@@ -93,6 +93,8 @@ public:
     void start(float rate, int32_t blockSize) const;
 
     void processReplacing(float** inputs, float** outputs, int32_t frames) const;
+    // The old accumulating call: adds the processed block to what `outputs` already hold.
+    void processAccumulating(float** inputs, float** outputs, int32_t frames) const;
     // Runs whole stereo signals through the effect in host blocks of `blockSize` samples.
     void processStereo(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                        int64_t frames, int32_t blockSize) const;

@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "framework/utilities.h"
+#include "framework/vector_clones.h"
 #include "platform/vst/editor.h"
 
 namespace QuelvarEffects {
@@ -128,16 +133,21 @@ bool BaseDLL::getProductString(char* text) { return getEffectName(text); }
 // back, so the signal is delayed by one frame (1024 samples).
 void BaseDLL::process(float** inputs, float** outputs, int32_t frames) {
     if (framePos == 0) framePos = kHop;
-    for (int32_t i = 0; i < frames; ++i) {
-        channel[0].inputFrame[framePos] = inputs[0][i];
-        outputs[0][i] = channel[0].outputBlock[framePos - kHop];
-        channel[1].inputFrame[framePos] = inputs[1][i];
-        outputs[1][i] = channel[1].outputBlock[framePos - kHop];
-        if (++framePos == kFftLength) processFrame();
+    // Sample by sample in effect, moved a stretch at a time: up to the end of the frame, the
+    // input goes into the frame and the previous frame's output comes back.
+    for (int32_t i = 0; i < frames;) {
+        const int32_t run = static_cast<int32_t>(MIN(static_cast<int>(frames - i), static_cast<int>(kFftLength - framePos)));
+        for (int c = 0; c < 2; ++c) {
+            std::memcpy(channel[c].inputFrame.data() + framePos, inputs[c] + i, run * sizeof(float));
+            std::memcpy(outputs[c] + i, channel[c].outputBlock + (framePos - kHop), run * sizeof(float));
+        }
+        i += run;
+        framePos += run;
+        if (framePos == kFftLength) processFrame();
     }
 }
 
-void BaseDLL::processFrame() {
+QUELVAR_VECTOR_CLONES void BaseDLL::processFrame() {
     framePos = kHop;
     for (Channel& c : channel) c.forwardPlan.execute();
     SpectralGenerate();
@@ -156,71 +166,132 @@ void BaseDLL::processFrame() {
     }
 }
 
-void BaseDLL::zeroFrame(Channel& c) {
-    for (int k = 1; k < kHop; ++k) c.outSpectrum[k][0] = c.outSpectrum[k][1] = 0.0f;
+namespace {
+
+// The largest of 0 and values[first..last]; a NaN among them makes the result NaN. The
+// maximum is exact in any order, so it is taken four lanes at a time.
+float PeakOf(const float* values, int first, int last) {
+    int k = first;
+    float peak = 0.0f;
+    bool unordered = false;
+#if defined(__SSE2__)
+    __m128 lanes = _mm_setzero_ps();
+    __m128 nan = _mm_setzero_ps();
+    for (; k + 3 <= last; k += 4) {
+        const __m128 v = _mm_loadu_ps(values + k);
+        lanes = _mm_max_ps(lanes, v);
+        nan = _mm_or_ps(nan, _mm_cmpunord_ps(v, v));
+    }
+    alignas(16) float lane[4];
+    _mm_store_ps(lane, lanes);
+    peak = MAX(MAX(lane[0], lane[1]), MAX(lane[2], lane[3]));
+    unordered = _mm_movemask_ps(nan) != 0;
+#endif
+    for (; k <= last; ++k) {
+        peak = values[k] > peak ? values[k] : peak;
+        unordered |= values[k] != values[k];
+    }
+    return unordered ? std::nanf("") : peak;
 }
 
-void BaseDLL::SpectralGenerate() {
+void ClearBins(fftwf_complex* bins, int first, int last) {
+    for (int k = first; k <= last; ++k) bins[k][0] = bins[k][1] = 0.0f;
+}
+
+constexpr int kTop = kHop - 1;  // the highest bin that is smoothed; 0 and 512 never are
+
+}  // namespace
+
+// Each pass runs over both channels, so that the work the compiler can vectorise stays in
+// simple loops and the two serial running sums overlap.
+QUELVAR_VECTOR_CLONES void BaseDLL::SpectralGenerate() {
     const int N = SmoothingBins(width.load(std::memory_order_relaxed));
     const int h = N / 2;
     const float F = DepthFactor(depth.load(std::memory_order_relaxed));
 
-    for (Channel& c : channel) {
-        // Depth 0 subtracts the whole average: silence. Computing it would let the frame
-        // normalisation lift rounding residue to full level, so the frame is cleared instead.
-        if (F <= -1.0f) {
-            zeroFrame(c);
+    // Depth 0 subtracts the whole average: silence. Computing it would let the frame
+    // normalisation lift rounding residue to full level, so the frames are cleared instead.
+    if (F <= -1.0f) {
+        for (Channel& c : channel) ClearBins(c.outSpectrum.data(), 1, kTop);
+        return;
+    }
+
+    float inMax[2];
+    for (int c = 0; c < 2; ++c) {
+        const fftwf_complex* in = channel[c].inSpectrum.data();
+        float* m = magnitude[c];
+        for (int k = 1; k <= kTop; ++k) m[k] = std::sqrt(in[k][0] * in[k][0] + in[k][1] * in[k][1]);
+        inMax[c] = PeakOf(m, 1, kTop);
+    }
+
+    // Moving average over the bins k + h - N + 1 .. k + h that lie within 1..511: one running
+    // sum over i = 1 .. 511 + h (add bin i while i <= 511, then drop bin i - N while
+    // i - N >= 1), divided by the number of bins actually summed. The sum after step i serves
+    // bin k = i - h. The steps are split where adding or dropping starts or stops, so that the
+    // serial chain runs without tests; the two channels' chains run side by side.
+    const int last = kTop + h;
+    float sum[2] = {0.0f, 0.0f};
+    const float* m0 = magnitude[0];
+    const float* m1 = magnitude[1];
+    float* r0 = runningSum[0];
+    float* r1 = runningSum[1];
+    int i = 1;
+    for (; i <= MIN(N, kTop); ++i) {
+        r0[i] = sum[0] += m0[i];
+        r1[i] = sum[1] += m1[i];
+    }
+    for (; i <= kTop; ++i) {
+        sum[0] += m0[i];
+        sum[1] += m1[i];
+        r0[i] = sum[0] -= m0[i - N];
+        r1[i] = sum[1] -= m1[i - N];
+    }
+    for (; i <= MIN(N, last); ++i) {
+        r0[i] = sum[0];
+        r1[i] = sum[1];
+    }
+    for (; i <= last; ++i) {
+        r0[i] = sum[0] -= m0[i - N];
+        r1[i] = sum[1] -= m1[i - N];
+    }
+    for (int c = 0; c < 2; ++c) {
+        const float* r = runningSum[c] + h;
+        float* s = smoothed[c];
+        for (int k = 1; k <= kTop; ++k) {
+            const int count = MIN(k + h, kTop) - MAX(k + h - N + 1, 1) + 1;
+            s[k] = r[k] / static_cast<float>(count);
+        }
+    }
+
+    for (int c = 0; c < 2; ++c) {
+        Channel& ch = channel[c];
+        // Too loud to transform: a sample large enough to overflow the magnitudes gives no
+        // usable frame.
+        if (!std::isfinite(inMax[c])) {
+            ClearBins(ch.outSpectrum.data(), 1, kTop);
             continue;
         }
+        const float* m = magnitude[c];
+        const float* s = smoothed[c];
+        float* newM = newMagnitude[c];
 
-        float inMax = 0.0f;
-        for (int k = 1; k < kHop; ++k) {
-            const float re = c.inSpectrum[k][0];
-            const float im = c.inSpectrum[k][1];
-            magnitude[k] = std::sqrt(re * re + im * im);
-            if (magnitude[k] > inMax) inMax = magnitude[k];
-        }
-        // A sample large enough to overflow the magnitudes gives no usable frame.
-        if (!std::isfinite(inMax)) {
-            zeroFrame(c);
-            continue;
-        }
-
-        // Moving average over the bins k + h - N + 1 .. k + h that lie within 1..511, as one
-        // running sum; the divisor is the number of bins actually summed.
-        float sum = 0.0f;
-        int count = 0;
-        for (int i = 1; i <= kHop - 1 + h; ++i) {
-            if (i <= kHop - 1) {
-                sum += magnitude[i];
-                ++count;
-            }
-            if (i - N >= 1) {
-                sum -= magnitude[i - N];
-                --count;
-            }
-            const int k = i - h;
-            if (k >= 1) smoothed[k] = sum / static_cast<float>(count);
-        }
-
-        // The frame's highest peak-to-average ratio.
-        float M = 0.0f;
-        for (int k = 1; k < kHop; ++k) M = MAX(M, SafeDiv(magnitude[k], smoothed[k]));
+        // The frame's highest peak-to-average ratio (newMagnitude serves as scratch first).
+        for (int k = 1; k <= kTop; ++k) newM[k] = SafeDiv(m[k], s[k]);
+        const float M = PeakOf(newM, 1, kTop);
 
         const float g = F >= 0.0f ? 1.0f - F : SafeDiv(1.0f, (F + 1.0f) - M * F);
 
-        float outMax = 0.0f;
-        for (int k = 1; k < kHop; ++k) {
-            newMagnitude[k] = MAX(0.0f, g * magnitude[k] + F * smoothed[k]);
-            if (newMagnitude[k] > outMax) outMax = newMagnitude[k];
-        }
+        for (int k = 1; k <= kTop; ++k) newM[k] = MAX(0.0f, g * m[k] + F * s[k]);
+        const float outMax = PeakOf(newM, 1, kTop);
 
         // New magnitude with the input's phase, scaled so the frame's peak stays inMax; bins
         // too quiet to scale reliably (below 0.0001) are silenced.
-        for (int k = 1; k < kHop; ++k) {
-            const float G = SafeDiv(inMax * newMagnitude[k], outMax * magnitude[k]);
-            c.outSpectrum[k][0] = G * c.inSpectrum[k][0];
-            c.outSpectrum[k][1] = G * c.inSpectrum[k][1];
+        const fftwf_complex* in = ch.inSpectrum.data();
+        fftwf_complex* out = ch.outSpectrum.data();
+        for (int k = 1; k <= kTop; ++k) {
+            const float G = SafeDiv(inMax[c] * newM[k], outMax * m[k]);
+            out[k][0] = G * in[k][0];
+            out[k][1] = G * in[k][1];
         }
     }
 }

@@ -62,15 +62,16 @@ private:
 
     void processFrame();
     void SpectralGenerate();
-    void zeroFrame(Channel& channel);
 
     Channel channel[2];
     float window[kFftLength];
     int64_t framePos = 0;
-    // Scratch of one frame, bins 1..511.
-    float magnitude[kHop];
-    float newMagnitude[kHop];
-    float smoothed[kHop];
+    // Scratch of one frame, bins 1..511, one row per channel so that the two channels' serial
+    // running sums can run side by side.
+    float magnitude[2][kHop];
+    float newMagnitude[2][kHop];
+    float smoothed[2][kHop];
+    float runningSum[2][kFftLength];  // the running sum after each step, 1..511 + N/2
     // Written by host threads, read once per frame by the audio thread.
     std::atomic<float> width{0.5f};
     std::atomic<float> depth{0.5f};

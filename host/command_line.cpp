@@ -1,0 +1,168 @@
+#include "host/command_line.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace quelvar {
+namespace host {
+namespace {
+
+// The whole text must be a decimal integer within long's range.
+bool parseInteger(const std::string& text, long& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && *end == 0;
+}
+
+bool parseRange(const std::string& what, const std::string& text, long low, long high, int& value,
+                std::string& error) {
+    long parsed = 0;
+    if (!parseInteger(text, parsed) || parsed < low || parsed > high) {
+        error = "bad " + what + " '" + text + "': expected a whole number from " +
+                std::to_string(low) + " to " + std::to_string(high);
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+// INDEX=VALUE with a whole index and a value from 0 to 1.
+bool parseParameter(const std::string& text, std::pair<int32_t, float>& parameter,
+                    std::string& error) {
+    const size_t equals = text.find('=');
+    long index = 0;
+    if (equals == std::string::npos || !parseInteger(text.substr(0, equals), index) ||
+        index < INT32_MIN || index > INT32_MAX) {
+        error = "bad parameter '" + text + "': expected INDEX=VALUE, e.g. 0=0.5";
+        return false;
+    }
+    const std::string valueText = text.substr(equals + 1);
+    char* end = nullptr;
+    const float value = valueText.empty() ? NAN : std::strtof(valueText.c_str(), &end);
+    if (valueText.empty() || *end != 0 || std::isnan(value)) {
+        error = "bad parameter value '" + valueText + "' for index " + std::to_string(index) +
+                ": not a number";
+        return false;
+    }
+    if (!(value >= 0.0f && value <= 1.0f)) {
+        error = "parameter value " + valueText + " for index " + std::to_string(index) +
+                " is outside 0..1";
+        return false;
+    }
+    parameter = {static_cast<int32_t>(index), value};
+    return true;
+}
+
+// Splits words into options (with their values) and positional words. "--name value" and
+// "--name=value" are both accepted; `flags` lists the options that take no value.
+struct Words {
+    std::vector<std::pair<std::string, std::string>> options;
+    std::vector<std::string> positional;
+};
+
+bool splitWords(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+                const std::vector<std::string>& flags, Words& words, std::string& error) {
+    auto known = [](const std::vector<std::string>& list, const std::string& name) {
+        for (const auto& entry : list)
+            if (entry == name) return true;
+        return false;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word.size() < 2 || word.compare(0, 2, "--") != 0) {
+            words.positional.push_back(word);
+            continue;
+        }
+        const size_t equals = word.find('=');
+        const std::string name = word.substr(0, equals);
+        if (known(flags, name)) {
+            if (equals != std::string::npos) {
+                error = "option " + name + " takes no value";
+                return false;
+            }
+            words.options.emplace_back(name, "");
+        } else if (known(valued, name)) {
+            if (equals != std::string::npos) {
+                words.options.emplace_back(name, word.substr(equals + 1));
+            } else if (i + 1 < args.size()) {
+                words.options.emplace_back(name, args[++i]);
+            } else {
+                error = "option " + name + " needs a value";
+                return false;
+            }
+        } else {
+            error = "unknown option " + name;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseRenderCommand(const std::vector<std::string>& args, RenderCommand& command,
+                        std::string& error) {
+    Words words;
+    if (!splitWords(args, {"--param", "--program", "--block", "--rate"}, {"--keep-latency"}, words,
+                    error))
+        return false;
+    for (const auto& option : words.options) {
+        const std::string& name = option.first;
+        const std::string& value = option.second;
+        if (name == "--param") {
+            std::pair<int32_t, float> parameter;
+            if (!parseParameter(value, parameter, error)) return false;
+            command.settings.parameters.push_back(parameter);
+        } else if (name == "--program") {
+            long program = 0;
+            if (!parseInteger(value, program) || program < 0 || program > INT32_MAX) {
+                error = "bad program '" + value + "': expected a program number from 0";
+                return false;
+            }
+            command.settings.program = static_cast<int32_t>(program);
+        } else if (name == "--block") {
+            if (!parseRange("block size", value, kMinBlockSize, kMaxBlockSize,
+                            command.settings.blockSize, error))
+                return false;
+        } else if (name == "--rate") {
+            if (!parseRange("sample rate", value, kMinRate, kMaxRate, command.rate, error))
+                return false;
+        } else if (name == "--keep-latency") {
+            command.settings.keepLatency = true;
+        }
+    }
+    if (words.positional.size() == 2) {
+        command.plugin = words.positional[0];
+        command.output = words.positional[1];
+    } else if (words.positional.size() == 3) {
+        command.plugin = words.positional[0];
+        command.input = words.positional[1];
+        command.output = words.positional[2];
+    } else {
+        error = "render needs PLUGIN [IN.wav] OUT.wav";
+        return false;
+    }
+    return true;
+}
+
+bool parseSignalCommand(const std::vector<std::string>& args, SignalCommand& command,
+                        std::string& error) {
+    Words words;
+    if (!splitWords(args, {"--rate"}, {}, words, error)) return false;
+    for (const auto& option : words.options)
+        if (!parseRange("sample rate", option.second, kMinRate, kMaxRate, command.rate, error))
+            return false;
+    if (words.positional.size() != 1) {
+        error = "signal needs OUT.wav";
+        return false;
+    }
+    command.output = words.positional[0];
+    return true;
+}
+
+}  // namespace host
+}  // namespace quelvar

@@ -1,0 +1,41 @@
+// The command line of quelvar-host, parsed into what each command needs. Everything that can be
+// checked without loading the plug-in is checked here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/render.h"
+
+namespace quelvar {
+namespace host {
+
+struct RenderCommand {
+    std::string plugin;
+    std::string input;  // empty: render the generated demo signal
+    std::string output;
+    RenderSettings settings;
+    int rate = 0;  // 0: not given
+};
+
+// `args` are the words after "render". Returns false with a one-line `error` on bad input.
+bool parseRenderCommand(const std::vector<std::string>& args, RenderCommand& command,
+                        std::string& error);
+
+struct SignalCommand {
+    std::string output;
+    int rate = 44100;
+};
+
+// `args` are the words after "signal".
+bool parseSignalCommand(const std::vector<std::string>& args, SignalCommand& command,
+                        std::string& error);
+
+// Accepted host block sizes and sample rates.
+constexpr int kMinBlockSize = 1;
+constexpr int kMaxBlockSize = 65536;
+constexpr int kMinRate = 8000;
+constexpr int kMaxRate = 768000;
+
+}  // namespace host
+}  // namespace quelvar

@@ -1,0 +1,13 @@
+// quelvar-host: shows what a plug-in tells a host, and renders audio through it.
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/cli.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return quelvar::host::runHost(args, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what building, testing and rendering need on a Debian machine.
+#   scripts/install-deps.sh [--with-qtractor]
+# --with-qtractor also installs qtractor, whose plug-in scanner is our real-host check.
+set -euo pipefail
+
+packages=(build-essential cmake pkg-config libfftw3-dev libsndfile1-dev sox
+          libgtest-dev libbenchmark-dev)
+if [[ "${1:-}" == "--with-qtractor" ]]; then
+  packages+=(qtractor)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+if [[ ${#missing[@]} -eq 0 ]]; then
+  exit 0
+fi
+
+command=(apt-get install -y --no-install-recommends "${missing[@]}")
+if [[ $(id -u) -ne 0 ]]; then
+  echo "Missing packages: ${missing[*]}" >&2
+  echo "Install them as root, then run this again:" >&2
+  echo "  sudo apt-get update && sudo ${command[*]}" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+"${command[@]}" -qq >/dev/null

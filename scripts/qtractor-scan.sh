@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Checks that a real host lists every built plug-in correctly: feeds each .so to Qtractor's
+# plug-in scanner and compares the line it prints (name, audio I/O, parameter count, unique
+# id) with what the plug-in must report. Without Qtractor the check is skipped.
+#
+# usage: scripts/qtractor-scan.sh [PLUGIN_DIR]   (default: $QUELVAR_BUILD/plugins, build/plugins)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+plugin_dir=${1:-${QUELVAR_BUILD:-$root/build}/plugins}
+
+scanner=${QTRACTOR_PLUGIN_SCAN:-}
+if [[ -z $scanner ]] && command -v dpkg >/dev/null 2>&1; then
+    scanner=$(dpkg -L qtractor 2>/dev/null | grep '/qtractor_plugin_scan$' | head -n 1 || true)
+fi
+if [[ -z $scanner || ! -x $scanner ]]; then
+    echo "qtractor-scan: qtractor_plugin_scan is not installed; check skipped"
+    exit 0
+fi
+
+# Unique id and parameter count each of our effects must show.
+declare -A expected_id=(
+    [Veltrane]=0x2d2d2d94 [Osmalith]=0x2d2d2e5c [Wendrick]=0x2d2d2df8
+    [Tarnwick]=0x2d2d2ec0 [Brasquel]=0x2d2d2f24)
+declare -A expected_params=(
+    [Veltrane]=52 [Osmalith]=10 [Wendrick]=9 [Tarnwick]=6 [Brasquel]=2)
+
+shopt -s nullglob
+plugins=("$plugin_dir"/*.so)
+if ((${#plugins[@]} == 0)); then
+    echo "qtractor-scan: no plug-ins in $plugin_dir; nothing to check"
+    exit 0
+fi
+
+# The scanner reads "VST:/path" lines and prints, per plug-in it could load, one line
+#   VST|<name>|<audio in>:<audio out>|<midi in>:<midi out>|<params in>:<params out>|<flags>|<path>|<index>|<unique id>
+listing=$(printf 'VST:%s\n' "${plugins[@]}" | timeout 120 "$scanner" 2>/dev/null || true)
+
+failures=0
+fail() {
+    echo "qtractor-scan: FAIL $1"
+    failures=$((failures + 1))
+}
+
+for plugin in "${plugins[@]}"; do
+    product=$(basename "$plugin" .so)
+    line=$(grep -F "|$plugin|" <<<"$listing" | head -n 1 || true)
+    if [[ -z $line ]]; then
+        fail "$product: not listed by the scanner"
+        continue
+    fi
+    IFS='|' read -r kind name audio _midi params _flags _path _index id <<<"$line"
+    [[ $kind == VST ]] || fail "$product: listed as $kind"
+    [[ $name == "$product v1.5" ]] || fail "$product: name '$name'"
+    [[ $audio == 2:2 ]] || fail "$product: audio I/O $audio, expected 2:2"
+    if [[ -n ${expected_id[$product]:-} ]]; then
+        [[ ${params%%:*} == "${expected_params[$product]}" ]] ||
+            fail "$product: ${params%%:*} parameters, expected ${expected_params[$product]}"
+        [[ ${id,,} == "${expected_id[$product]}" ]] ||
+            fail "$product: unique id $id, expected ${expected_id[$product]}"
+    fi
+    echo "qtractor-scan: $name, audio $audio, ${params%%:*} parameters, id $id"
+done
+
+if ((failures > 0)); then
+    echo "qtractor-scan: $failures problem(s)"
+    exit 1
+fi
+echo "qtractor-scan: all ${#plugins[@]} plug-in(s) listed as expected"

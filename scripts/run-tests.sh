@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the unit and effect tests, the host
+# conformance suite and the real-host check in a normal build, everything again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded cases under
+# ThreadSanitizer.
+#   scripts/run-tests.sh [--with-qtractor]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+
+scripts/install-deps.sh "$@"
+
+echo "== normal build"
+scripts/build.sh build -DQUELVAR_TESTS=ON -DQUELVAR_BENCH=ON
+(cd build && ctest --output-on-failure -j "$jobs")
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
+scripts/build.sh build-asan -DQUELVAR_SANITIZE=address,undefined -DQUELVAR_BENCH=OFF
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -E RealHost)
+
+echo "== ThreadSanitizer (threaded cases)"
+scripts/build.sh build-tsan -DQUELVAR_SANITIZE=thread -DQUELVAR_BENCH=OFF
+# Some kernels place memory where ThreadSanitizer cannot map its shadow; without address
+# randomisation it always can.
+(cd build-tsan && setarch "$(uname -m)" -R ctest --output-on-failure -j "$jobs" -R 'Thread')

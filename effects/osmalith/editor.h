@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/vst/editor.h"
+
+namespace QuelvarEffects {
+namespace Osmalith {
+
+// Osmalith has no window yet: the editor takes the parameter changes and shows nothing.
+class Editor : public vst::AEffGUIEditor {
+public:
+    explicit Editor(vst::AudioEffect* effect) : AEffGUIEditor(effect) {}
+};
+
+}  // namespace Osmalith
+}  // namespace QuelvarEffects

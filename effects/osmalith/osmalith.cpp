@@ -1,0 +1,156 @@
+#include "effects/osmalith/osmalith.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/vst/editor.h"
+
+namespace QuelvarEffects {
+namespace Osmalith {
+namespace {
+
+constexpr int32_t kUniqueId = 0x2D2D2E5C;
+constexpr const char* kEffectName = "Osmalith v1.5";
+constexpr int kNoDropoutYet = 16777215;
+
+bool validIndex(int32_t index) { return index >= 0 && index < kNumParams; }
+
+}  // namespace
+
+// The live values start as program 0's, so replaying it below changes no latency and sends
+// nothing to a host that does not hold the effect yet.
+BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms, kNumParams) {
+    setProgram(0);
+    setNumInputs(2);
+    setNumOutputs(2);
+    canProcessReplacing(true);
+    setUniqueID(kUniqueId);
+    noTail(true);
+    guardedRate.store(GuardedSampleRate(sampleRate), std::memory_order_relaxed);
+    suspend();
+}
+
+// Host thread, while no block runs.
+void BaseDLL::suspend() {
+    ResetStream(_CalcFFTOverlaps(currentValues[kRenderLevel]));
+    setInitialDelay(ReportedDelay(vocoder.overlaps()));
+    PollFFTParameterChange();
+}
+
+// Host thread, while no block runs. A rate or value that changed while suspended is applied
+// before the first block.
+void BaseDLL::resume() { PollFFTParameterChange(); }
+
+void BaseDLL::setSampleRate(float rate) {
+    InputCopyingEffect::setSampleRate(rate);
+    guardedRate.store(GuardedSampleRate(rate), std::memory_order_relaxed);
+}
+
+void BaseDLL::startBlock() { PollFFTParameterChange(); }
+
+void BaseDLL::PollFFTParameterChange() {
+    const int overlaps = _CalcFFTOverlaps(currentValues[kRenderLevel]);
+    if (overlaps != vocoder.overlaps()) ResetStream(overlaps);
+    const float rate = guardedRate.load(std::memory_order_relaxed);
+    const int length = AttackLength(currentValues[kAttackTime], overlaps, rate);
+    if (length != vocoder.attackLength()) vocoder.SetAvgMagnSizes(length);
+}
+
+void BaseDLL::ResetStream(int overlaps) {
+    vocoder.Reset(overlaps);
+    dropoutTime = static_cast<int>(std::time(nullptr));
+    dropoutSamples = kNoDropoutYet;
+}
+
+// Any host thread. The stream is never touched here: a new Render Level only changes the
+// latency the host is told, first stored, then announced; the audio thread restarts the stream
+// at its next block.
+void BaseDLL::setParameter(int32_t index, float value) {
+    if (!validIndex(index)) return;
+    if (index == kRenderLevel) {
+        if (value == currentValues[kRenderLevel]) return;
+        programs[curProgram].renderLevel = value;
+        currentValues.set(kRenderLevel, value);
+        setInitialDelay(ReportedDelay(_CalcFFTOverlaps(value)));
+        ioChanged();
+        return;
+    }
+    programs[curProgram].value(index) = value;
+    currentValues.set(index, value);
+}
+
+float BaseDLL::getParameter(int32_t index) { return validIndex(index) ? currentValues[index] : 0.0f; }
+
+// Render Level first, so that a program's stream restarts before its other values arrive.
+void BaseDLL::setProgram(int32_t program) {
+    if (program < 0 || program >= kNumPrograms) return;
+    curProgram = program;
+    const Program& chosen = programs[program];
+    setParameter(kRenderLevel, chosen.renderLevel);
+    for (int index = 0; index < kRenderLevel; ++index) setParameter(index, chosen.value(index));
+}
+
+void BaseDLL::setProgramName(char* name) {
+    std::snprintf(programs[curProgram].name, sizeof programs[curProgram].name, "%s", name);
+}
+
+void BaseDLL::getProgramName(char* name) {
+    const Program& program = programs[curProgram];
+    if (std::strcmp(program.name, "Init") == 0)
+        std::snprintf(name, sizeof program.name, "%s %d", program.name, curProgram + 1);
+    else
+        std::snprintf(name, sizeof program.name, "%s", program.name);
+}
+
+void BaseDLL::getParameterName(int32_t index, char* text) { ParameterName(index, text); }
+
+void BaseDLL::getParameterLabel(int32_t index, char* text) { ParameterLabel(index, text); }
+
+void BaseDLL::getParameterDisplay(int32_t index, char* text) {
+    ParameterDisplay(index, getParameter(index), text);
+}
+
+bool BaseDLL::getEffectName(char* name) {
+    std::strcpy(name, kEffectName);
+    return true;
+}
+
+bool BaseDLL::getVendorString(char* text) {
+    std::strcpy(text, "Quelvar");
+    return true;
+}
+
+bool BaseDLL::getProductString(char* text) { return getEffectName(text); }
+
+void BaseDLL::process(float** inputs, float** outputs, int32_t frames) {
+    vocoder.process(inputs, outputs, frames, currentValues, guardedRate.load(std::memory_order_relaxed));
+}
+
+float BaseDLL::CalcVolScaleFactor(int h) const {
+    return Osmalith::CalcVolScaleFactor(h, currentValues[kHome], currentValues[kSpread], currentValues[kShape]);
+}
+
+void BaseDLL::CheckForDropout(int64_t samples) {
+    const int now = static_cast<int>(std::time(nullptr));
+    if (now <= dropoutTime) {
+        dropoutSamples = static_cast<int>(std::min<int64_t>(dropoutSamples + samples, INT32_MAX));
+        return;
+    }
+    const int64_t elapsed = now - dropoutTime;
+    const int64_t limit = (elapsed * 7 * static_cast<int64_t>(guardedRate.load(std::memory_order_relaxed))) / 8;
+    const float renderLevel = currentValues[kRenderLevel];
+    if (dropoutSamples >= limit)
+        dropoutSamples = 0;
+    else if (elapsed != 1)
+        dropoutSamples = kNoDropoutYet;
+    else if (editor && renderLevel >= 0.25f)
+        setParameter(kRenderLevel, renderLevel - 0.25f);
+    else
+        dropoutSamples = 0;
+    dropoutTime = now;
+}
+
+}  // namespace Osmalith
+}  // namespace QuelvarEffects

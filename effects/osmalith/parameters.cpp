@@ -1,0 +1,133 @@
+#include "effects/osmalith/parameters.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "framework/utilities.h"
+#include "platform/vst/audio_effect.h"
+
+namespace QuelvarEffects {
+namespace Osmalith {
+namespace {
+
+// Decibel texts: 8 characters and the terminator.
+constexpr int32_t kDecibelText = 9;
+
+struct Texts {
+    const char* name;
+    const char* label;
+};
+
+const Texts kTexts[kNumParams] = {
+    {"Home", ""},           {"Spread", "%"},      {"Shape", ""},
+    {"Attack Time", "seconds"}, {"Attack Level", "Db"}, {"Decay Time", "seconds"},
+    {"Decay Level", "Db"},  {"Dry Out Lvl", "Db"}, {"Wet Out Lvl", "Db"},
+    {"Render Level", ""},
+};
+
+bool valid(int index) { return index >= 0 && index < kNumParams; }
+
+}  // namespace
+
+float Program::*const Program::kFields[kNumParams] = {
+    &Program::home,       &Program::spread,      &Program::shape,
+    &Program::attackTime, &Program::attackLevel, &Program::decayTime,
+    &Program::decayLevel, &Program::dryOut,      &Program::wetOut,
+    &Program::renderLevel,
+};
+
+// The times are set through their cube and fourth root so that both read 0.1 seconds; the
+// roots are taken in double precision from single-precision constants.
+Program::Program()
+    : renderLevel(0.3f),
+      home(0.0f),
+      spread(0.25f),
+      shape(0.5f),
+      attackTime(static_cast<float>(std::pow(static_cast<double>(0.05f), static_cast<double>(1.0f / 3.0f)))),
+      attackLevel(0.5f),
+      decayTime(static_cast<float>(std::pow(static_cast<double>(0.01f), static_cast<double>(0.25f)))),
+      decayLevel(0.5f),
+      dryOut(5.0f / 6.0f),
+      wetOut(5.0f / 12.0f),
+      name("Init") {}
+
+int _CalcFFTOverlaps(float renderLevel) {
+    if (renderLevel < 0.25f) return 2;
+    if (renderLevel < 0.5f) return 4;
+    if (renderLevel < 0.75f) return 8;
+    return 16;
+}
+
+float GuardedSampleRate(float hostRate) {
+    // Only a rate whose whole part fits an int is looked up; anything else counts as unknown.
+    if (!(hostRate >= 0.0f && hostRate < 2147483520.0f)) return 44100.0f;
+    switch (static_cast<int>(hostRate)) {
+    case 11025:
+    case 22050:
+    case 32000:
+    case 44100:
+    case 48000:
+    case 64000:
+    case 98200:
+        return hostRate;
+    default:
+        return 44100.0f;
+    }
+}
+
+float CalcVolScaleFactor(int h, float home, float spread, float shape) {
+    const float d = ABS(static_cast<float>(h) - 15.0f * home);
+    const double s = 1.0 - 2.0 * static_cast<double>(shape);
+    const float width = MAX(1.0f, 16.0f * spread * static_cast<float>(std::pow(1.5, s)));
+    if (d >= width) return 0.0f;
+    return std::pow(1.0f - d / width, static_cast<float>(std::pow(3.0, s)));
+}
+
+int AttackLength(float attackTime, int overlaps, float rate) {
+    const float cube = static_cast<float>(std::pow(static_cast<double>(attackTime), 3.0));
+    const float frames = cube * static_cast<float>(overlaps) * 0.001953125f * rate;
+    return MAX(1, static_cast<int>(frames));
+}
+
+void ParameterName(int index, char* text) { std::strcpy(text, valid(index) ? kTexts[index].name : ""); }
+
+void ParameterLabel(int index, char* text) { std::strcpy(text, valid(index) ? kTexts[index].label : ""); }
+
+void ParameterDisplay(int index, float v, char* text) {
+    using vst::AudioEffect;
+    *text = 0;
+    switch (index) {
+    case kHome:
+        ftoa(15.0f * v + 1.0f, text);
+        break;
+    case kSpread:
+        itoa(static_cast<int>(100.0f * v), text);
+        break;
+    case kShape:
+        ftoa(2.0f * v - 1.0f, text);
+        break;
+    case kAttackTime:
+        ftoa(static_cast<float>(2.0 * std::pow(static_cast<double>(v), 3.0)), text);
+        break;
+    case kDecayTime:
+        ftoa(static_cast<float>(10.0 * std::pow(static_cast<double>(v), 4.0)), text);
+        break;
+    case kAttackLevel:
+    case kDecayLevel:
+        AudioEffect::dB2string(v, text, kDecibelText);
+        break;
+    case kDryOut:
+    case kWetOut:
+        AudioEffect::dB2string(1.2f * v, text, kDecibelText);
+        break;
+    case kRenderLevel:
+        // 3.99 rather than 4 keeps the top of the range at "4".
+        itoa(static_cast<int>(3.99f * v) + 1, text);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace Osmalith
+}  // namespace QuelvarEffects

@@ -1,0 +1,92 @@
+// What Osmalith's ten parameters mean: the program record, the live values every thread
+// reads, and the conversions from a unit value (0..1) to the engine's numbers and to the texts
+// a host shows. The arithmetic keeps the precision of each step as written, since the low bits
+// decide ties in the vocoder and the digits of the texts.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace QuelvarEffects {
+namespace Osmalith {
+
+constexpr int kNumPrograms = 16;
+constexpr int kNumParams = 10;
+constexpr int kNumStages = 16;
+constexpr int kFftLength = 1024;
+constexpr int kBins = kFftLength / 2 + 1;
+
+enum Parameter {
+    kHome = 0,
+    kSpread,
+    kShape,
+    kAttackTime,
+    kAttackLevel,
+    kDecayTime,
+    kDecayLevel,
+    kDryOut,
+    kWetOut,
+    kRenderLevel,
+};
+
+// One preset. Render Level leads the record although it is the last parameter.
+struct Program {
+    Program();
+
+    // The field that holds parameter `index` (0..9).
+    float& value(int index) { return this->*kFields[index]; }
+    float value(int index) const { return this->*kFields[index]; }
+
+    float renderLevel;
+    float home;
+    float spread;
+    float shape;
+    float attackTime;
+    float attackLevel;
+    float decayTime;
+    float decayLevel;
+    float dryOut;
+    float wetOut;
+    char name[24];
+
+private:
+    static float Program::*const kFields[kNumParams];
+};
+
+// The current program's values by parameter index. Host threads write them, the audio thread
+// reads them once per block or per frame; nothing else is shared between the two.
+class CurrentValues {
+public:
+    explicit CurrentValues(const Program& program) {
+        for (int i = 0; i < kNumParams; ++i) set(i, program.value(i));
+    }
+    float operator[](int index) const { return values[index].load(std::memory_order_relaxed); }
+    void set(int index, float v) { values[index].store(v, std::memory_order_relaxed); }
+
+private:
+    std::atomic<float> values[kNumParams];
+};
+
+// Analysis frames per 1024 samples for a Render Level: 2, 4, 8 or 16.
+int _CalcFFTOverlaps(float renderLevel);
+
+// The latency reported to hosts: one frame less one hop. The signal itself lags a whole frame.
+inline int32_t ReportedDelay(int overlaps) { return kFftLength - kFftLength / overlaps; }
+
+// The host's rate when its whole part is one of the rates the timing was tuned for, else
+// 44100 (98200 is on the list; 88200 and 96000 are not).
+float GuardedSampleRate(float hostRate);
+
+// Level of harmonic stage h (0..15, the copy at h + 2 times a partial's frequency): a curve
+// peaking at 1 at stage 15 * Home, falling to 0 `width` stages away.
+float CalcVolScaleFactor(int h, float home, float spread, float shape);
+
+// Running-mean length in frames for the attack: 2 * Attack Time^3 seconds, at least 1.
+int AttackLength(float attackTime, int overlaps, float rate);
+
+void ParameterName(int index, char* text);
+void ParameterLabel(int index, char* text);
+void ParameterDisplay(int index, float value, char* text);
+
+}  // namespace Osmalith
+}  // namespace QuelvarEffects

@@ -21,7 +21,7 @@ bool validIndex(int32_t index) { return index >= 0 && index < kNumParams; }
 
 // The live values start as program 0's, so replaying it below changes no latency and sends
 // nothing to a host that does not hold the effect yet.
-BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms, kNumParams) {
+BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms, kNumParams, kEffectName) {
     setProgram(0);
     setNumInputs(2);
     setNumOutputs(2);
@@ -111,18 +111,6 @@ void BaseDLL::getParameterLabel(int32_t index, char* text) { ParameterLabel(inde
 void BaseDLL::getParameterDisplay(int32_t index, char* text) {
     ParameterDisplay(index, getParameter(index), text);
 }
-
-bool BaseDLL::getEffectName(char* name) {
-    std::strcpy(name, kEffectName);
-    return true;
-}
-
-bool BaseDLL::getVendorString(char* text) {
-    std::strcpy(text, "Quelvar");
-    return true;
-}
-
-bool BaseDLL::getProductString(char* text) { return getEffectName(text); }
 
 void BaseDLL::process(float** inputs, float** outputs, int32_t frames) {
     vocoder.process(inputs, outputs, frames, currentValues, guardedRate.load(std::memory_order_relaxed));

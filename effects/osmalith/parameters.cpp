@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/utilities.h"
+#include "framework/sample_rate.h"
 #include "platform/vst/audio_effect.h"
 
 namespace QuelvarEffects {
@@ -59,20 +60,8 @@ int _CalcFFTOverlaps(float renderLevel) {
 }
 
 float GuardedSampleRate(float hostRate) {
-    // Only a rate whose whole part fits an int is looked up; anything else counts as unknown.
-    if (!(hostRate >= 0.0f && hostRate < 2147483520.0f)) return 44100.0f;
-    switch (static_cast<int>(hostRate)) {
-    case 11025:
-    case 22050:
-    case 32000:
-    case 44100:
-    case 48000:
-    case 64000:
-    case 98200:
-        return hostRate;
-    default:
-        return 44100.0f;
-    }
+    return IsSupportedRate(hostRate, {11025, 22050, 32000, 44100, 48000, 64000, 98200}) ? hostRate
+                                                                                          : 44100.0f;
 }
 
 float CalcVolScaleFactor(int h, float home, float spread, float shape) {

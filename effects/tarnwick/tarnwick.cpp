@@ -7,6 +7,7 @@
 
 #include "effects/tarnwick/editor.h"
 #include "framework/utilities.h"
+#include "framework/sample_rate.h"
 #include "framework/vector_clones.h"
 
 namespace QuelvarEffects {
@@ -43,22 +44,9 @@ float* Program::field(int32_t index) {
 }
 
 int GuardedSampleRate(float rate) {
-    // Checked before the conversion: the integer part of NaN, an infinity or a value beyond
-    // an int is undefined.
-    if (!(rate > 0.0f && rate < 2147483648.0f)) return 44100;
-    const int whole = static_cast<int>(rate);
-    switch (whole) {
-    case 11025:
-    case 22050:
-    case 32000:
-    case 44100:
-    case 48000:
-    case 64000:
-    case 98200:
-        return whole;
-    default:
-        return 44100;
-    }
+    if (IsSupportedRate(rate, {11025, 22050, 32000, 44100, 48000, 64000, 98200}))
+        return static_cast<int>(rate);
+    return 44100;
 }
 
 int AverageLength(float transitionLength, int guardedRate) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "effects/veltrane/veltrane.h"
+#include "framework/sample_rate.h"
 #include "framework/utilities.h"
 
 namespace QuelvarEffects {
@@ -11,7 +12,6 @@ namespace Veltrane {
 namespace {
 
 // 98200 rather than 88200 or 96000, as the effect has always listed it.
-constexpr float kSupportedRates[] = {11025.0f, 22050.0f, 32000.0f, 44100.0f, 48000.0f, 64000.0f, 98200.0f};
 constexpr float kDefaultBlockSeconds = 0.011609977f;  // 512 / 44100
 constexpr float kDefaultBinWidth = 43.066406f;        // 44100 / 1024
 
@@ -25,11 +25,8 @@ struct ForBin {
 
 }  // namespace
 
-// Compares the rate's whole part without converting it, so no rate a host sends is undefined.
 bool SupportedRate(float rate) {
-    for (float supported : kSupportedRates)
-        if (rate >= supported && rate < supported + 1.0f) return true;
-    return false;
+    return IsSupportedRate(rate, {11025, 22050, 32000, 44100, 48000, 64000, 98200});
 }
 
 float BlockSecondsAt(float rate) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/sample_rate.h"
 #include "framework/utilities.h"
 
 namespace QuelvarEffects {
@@ -48,21 +49,9 @@ int GrooveCountOf(float numGrooves) {
     return static_cast<int>(8.0f * v + 0.5f) + 2;
 }
 
-// The whole part is only taken of a rate an int can hold.
 float GuardedSampleRate(float hostRate) {
-    if (!(hostRate > 0.0f && hostRate < 2147483648.0f)) return 44100.0f;
-    switch (static_cast<int>(hostRate)) {
-    case 11025:
-    case 22050:
-    case 32000:
-    case 44100:
-    case 48000:
-    case 88200:
-    case 96000:
-        return hostRate;
-    default:
-        return 44100.0f;
-    }
+    return IsSupportedRate(hostRate, {11025, 22050, 32000, 44100, 48000, 88200, 96000}) ? hostRate
+                                                                                          : 44100.0f;
 }
 
 BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms, kNumParams, kEffectName) {

@@ -28,10 +28,6 @@ float DepthFactor(float depth) { return 2.0f * depth - 1.0f; }
 
 }  // namespace
 
-BaseDLL::Channel::Channel()
-    : forwardPlan(FftPlan::forward(kFftLength, inputFrame, inSpectrum)),
-      inversePlan(FftPlan::inverse(kFftLength, outSpectrum, resynthesis)) {}
-
 BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms, kNumParams, kEffectName) {
     curProgram = 0;
     setParameter(kWidth, programs[0].width);
@@ -42,25 +38,12 @@ BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms
     noTail(true);
     setInitialDelay(kReportedDelay);
     setUniqueID(kUniqueId);
-    // A periodic Hann window with the inverse transform's 1/1024 folded in; at hop 512 the
-    // windows sum to one, so Depth 0.5 passes the input unchanged.
-    for (int n = 0; n < kFftLength; ++n)
-        window[n] = (0.5f - 0.5f * std::cos(static_cast<float>(n) * 0.0061359233f)) * 0.0009765625f;
     suspend();
 }
 
 // Host thread, while no block runs; also the end of construction. Returns the stream to
 // silence; programs and parameter values stay.
-void BaseDLL::suspend() {
-    for (Channel& c : channel) {
-        c.inputFrame.clear();
-        std::memset(c.outputBlock, 0, sizeof c.outputBlock);
-        c.inSpectrum.clear();
-        c.outSpectrum.clear();
-        std::memset(c.overlapSum, 0, sizeof c.overlapSum);
-    }
-    framePos = 0;
-}
+void BaseDLL::suspend() { pipeline.Clear(); }
 
 void BaseDLL::setParameter(int32_t index, float value) {
     Program& program = programs[curProgram];
@@ -117,41 +100,19 @@ void BaseDLL::getParameterDisplay(int32_t index, char* text) {
     if (index == kWidth) itoa(SmoothingBins(getParameter(kWidth)), text);
 }
 
-// Audio thread. Each sample goes into the frame and the output of the previous frame comes
-// back, so the signal is delayed by one frame (1024 samples).
+// Audio thread. The frames delay the signal by 1024 samples; Depth 0.5 gives it back
+// unchanged but for its DC and Nyquist components.
 void BaseDLL::process(float** inputs, float** outputs, int32_t frames) {
-    if (framePos == 0) framePos = kHop;
-    // Sample by sample in effect, moved a stretch at a time: up to the end of the frame, the
-    // input goes into the frame and the previous frame's output comes back.
-    for (int32_t i = 0; i < frames;) {
-        const int32_t run = static_cast<int32_t>(MIN(static_cast<int>(frames - i), static_cast<int>(kFftLength - framePos)));
+    pipeline.Process(inputs, outputs, frames, [this] {
+        SpectralGenerate();
+        // No DC, and the Nyquist bin as the forward transform left it (its real part 0).
         for (int c = 0; c < 2; ++c) {
-            std::memcpy(channel[c].inputFrame.data() + framePos, inputs[c] + i, run * sizeof(float));
-            std::memcpy(outputs[c] + i, channel[c].outputBlock + (framePos - kHop), run * sizeof(float));
+            fftwf_complex* out = pipeline.outSpectrum(c);
+            out[0][0] = out[0][1] = 0.0f;
+            out[kBins - 1][0] = 0.0f;
+            out[kBins - 1][1] = pipeline.inSpectrum(c)[kBins - 1][1];
         }
-        i += run;
-        framePos += run;
-        if (framePos == kFftLength) processFrame();
-    }
-}
-
-QUELVAR_VECTOR_CLONES void BaseDLL::processFrame() {
-    framePos = kHop;
-    for (Channel& c : channel) c.forwardPlan.execute();
-    SpectralGenerate();
-    for (Channel& c : channel) {
-        // The inverse transform may overwrite its input, so the edge bins are written before
-        // every frame: no DC, and the Nyquist bin as the forward transform left it.
-        c.outSpectrum[0][0] = 0.0f;
-        c.outSpectrum[0][1] = 0.0f;
-        c.outSpectrum[kBins - 1][0] = 0.0f;
-        c.outSpectrum[kBins - 1][1] = c.inSpectrum[kBins - 1][1];
-        c.inversePlan.execute();
-        for (int n = 0; n < kFftLength; ++n) c.overlapSum[n] += window[n] * c.resynthesis[n];
-        for (int n = 0; n < kHop; ++n) c.outputBlock[n] = ClampSample(c.overlapSum[n]);
-        std::memmove(c.overlapSum, c.overlapSum + kHop, kFftLength * sizeof(float));
-        std::memmove(c.inputFrame.data(), c.inputFrame.data() + kHop, kHop * sizeof(float));
-    }
+    });
 }
 
 namespace {
@@ -200,13 +161,13 @@ QUELVAR_VECTOR_CLONES void BaseDLL::SpectralGenerate() {
     // Depth 0 subtracts the whole average: silence. Computing it would let the frame
     // normalisation lift rounding residue to full level, so the frames are cleared instead.
     if (F <= -1.0f) {
-        for (Channel& c : channel) ClearBins(c.outSpectrum.data(), 1, kTop);
+        for (int c = 0; c < 2; ++c) ClearBins(pipeline.outSpectrum(c), 1, kTop);
         return;
     }
 
     float inMax[2];
     for (int c = 0; c < 2; ++c) {
-        const fftwf_complex* in = channel[c].inSpectrum.data();
+        const fftwf_complex* in = pipeline.inSpectrum(c);
         float* m = magnitude[c];
         for (int k = 1; k <= kTop; ++k) m[k] = std::sqrt(in[k][0] * in[k][0] + in[k][1] * in[k][1]);
         inMax[c] = PeakOf(m, 1, kTop);
@@ -252,11 +213,10 @@ QUELVAR_VECTOR_CLONES void BaseDLL::SpectralGenerate() {
     }
 
     for (int c = 0; c < 2; ++c) {
-        Channel& ch = channel[c];
         // Too loud to transform: a sample large enough to overflow the magnitudes gives no
         // usable frame.
         if (!std::isfinite(inMax[c])) {
-            ClearBins(ch.outSpectrum.data(), 1, kTop);
+            ClearBins(pipeline.outSpectrum(c), 1, kTop);
             continue;
         }
         const float* m = magnitude[c];
@@ -274,8 +234,8 @@ QUELVAR_VECTOR_CLONES void BaseDLL::SpectralGenerate() {
 
         // New magnitude with the input's phase, scaled so the frame's peak stays inMax; bins
         // too quiet to scale reliably (below 0.0001) are silenced.
-        const fftwf_complex* in = ch.inSpectrum.data();
-        fftwf_complex* out = ch.outSpectrum.data();
+        const fftwf_complex* in = pipeline.inSpectrum(c);
+        fftwf_complex* out = pipeline.outSpectrum(c);
         for (int k = 1; k <= kTop; ++k) {
             const float G = SafeDiv(inMax[c] * newM[k], outMax * m[k]);
             out[k][0] = G * in[k][0];

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "framework/fft.h"
+#include "framework/hop_frame_pipeline.h"
 #include "framework/input_copying_effect.h"
 
 namespace QuelvarEffects {
@@ -15,9 +15,9 @@ namespace Brasquel {
 
 constexpr int kNumPrograms = 16;
 constexpr int kNumParams = 2;
-constexpr int kFftLength = 1024;
-constexpr int kHop = 512;
-constexpr int kBins = kFftLength / 2 + 1;
+constexpr int kFftLength = HopFramePipeline::kFftLength;
+constexpr int kHop = HopFramePipeline::kHop;
+constexpr int kBins = HopFramePipeline::kBins;
 
 enum Parameter { kDepth = 0, kWidth = 1 };
 
@@ -44,25 +44,9 @@ public:
     void process(float** inputs, float** outputs, int32_t frames) override;
 
 private:
-    // One channel's frame pipeline, in the order a frame reads it.
-    struct Channel {
-        Channel();
-        FftwReal inputFrame{kFftLength};  // newest 512 samples at 512..1023
-        float outputBlock[kFftLength] = {};
-        FftwComplex inSpectrum{kBins};
-        FftwComplex outSpectrum{kBins};
-        FftwReal resynthesis{kFftLength};
-        float overlapSum[2 * kFftLength] = {};  // only 0..1023 is ever added to
-        FftPlan forwardPlan;
-        FftPlan inversePlan;
-    };
-
-    void processFrame();
     void SpectralGenerate();
 
-    Channel channel[2];
-    float window[kFftLength];
-    int64_t framePos = 0;
+    HopFramePipeline pipeline;
     // Scratch of one frame, bins 1..511, one row per channel so that the two channels' serial
     // running sums can run side by side.
     float magnitude[2][kHop];

@@ -1,14 +1,11 @@
 #include "effects/tarnwick/tarnwick.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "effects/tarnwick/editor.h"
-#include "framework/utilities.h"
 #include "framework/sample_rate.h"
-#include "framework/vector_clones.h"
+#include "framework/utilities.h"
 
 namespace QuelvarEffects {
 namespace Tarnwick {
@@ -54,10 +51,6 @@ int AverageLength(float transitionLength, int guardedRate) {
     return MAX(1, static_cast<int>(samples) / kHop);
 }
 
-BaseDLL::Channel::Channel()
-    : forwardPlan(FftPlan::forward(kFftLength, inputFrame, inSpectrum)),
-      inversePlan(FftPlan::inverse(kFftLength, outSpectrum, resynthesis)) {}
-
 BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms, kNumParams, kEffectName) {
     for (auto& value : live) value.store(0.0f, std::memory_order_relaxed);
     setProgram(0);
@@ -67,10 +60,6 @@ BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms
     setUniqueID(kUniqueId);
     noTail(true);
     setInitialDelay(kReportedDelay);
-    // A periodic Hann window with the inverse transform's 1/1024 folded in; at hop 512 the
-    // windows sum to one, so neutral settings pass the input unchanged.
-    for (int n = 0; n < kFftLength; ++n)
-        window[n] = (0.5f - 0.5f * std::cos(static_cast<float>(n) * 0.0061359233f)) * 0.0009765625f;
     suspend();
 }
 
@@ -78,14 +67,7 @@ BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms
 // to silence. The running means stay: after a suspend the first frames are judged against the
 // history from before it.
 void BaseDLL::suspend() {
-    for (Channel& c : channel) {
-        c.inputFrame.clear();
-        std::memset(c.outputBlock, 0, sizeof c.outputBlock);
-        c.inSpectrum.clear();
-        c.outSpectrum.clear();
-        std::memset(c.overlapSum, 0, sizeof c.overlapSum);
-    }
-    framePos = 0;
+    pipeline.Clear();
     if (editor) static_cast<Editor*>(editor)->SuspendLevelMeters();
 }
 
@@ -153,36 +135,10 @@ void BaseDLL::startBlock() {
     splitter.SetAverageLength(AverageLength(length, GuardedSampleRate(getSampleRate())));
 }
 
-// Audio thread. Each sample goes into the frame and the output of the previous frame comes
-// back, so the signal is delayed by one frame (1024 samples).
+// Audio thread. The frames delay the signal by 1024 samples; at neutral settings it comes
+// back unchanged but for its DC and Nyquist components.
 void BaseDLL::process(float** inputs, float** outputs, int32_t frames) {
-    if (framePos == 0) framePos = kHop;
-    for (int32_t done = 0; done < frames;) {
-        // Samples up to the next frame boundary move as one run.
-        const int64_t toBoundary = kFftLength - framePos;
-        const auto run = static_cast<int32_t>(std::min<int64_t>(frames - done, toBoundary));
-        const size_t bytes = static_cast<size_t>(run) * sizeof(float);
-        for (int c = 0; c < 2; ++c) {
-            std::memcpy(channel[c].inputFrame.data() + framePos, inputs[c] + done, bytes);
-            std::memcpy(outputs[c] + done, channel[c].outputBlock + (framePos - kHop), bytes);
-        }
-        done += run;
-        framePos += run;
-        if (framePos == kFftLength) processFrame();
-    }
-}
-
-QUELVAR_VECTOR_CLONES void BaseDLL::processFrame() {
-    framePos = kHop;
-    for (Channel& c : channel) c.forwardPlan.execute();
-    SpectralGenerate();
-    for (Channel& c : channel) {
-        c.inversePlan.execute();
-        for (int n = 0; n < kFftLength; ++n) c.overlapSum[n] += window[n] * c.resynthesis[n];
-        for (int n = 0; n < kHop; ++n) c.outputBlock[n] = ClampSample(c.overlapSum[n]);
-        std::memmove(c.overlapSum, c.overlapSum + kHop, kFftLength * sizeof(float));
-        std::memmove(c.inputFrame.data(), c.inputFrame.data() + kHop, kHop * sizeof(float));
-    }
+    pipeline.Process(inputs, outputs, frames, [this] { SpectralGenerate(); });
 }
 
 void BaseDLL::SpectralGenerate() {
@@ -193,8 +149,8 @@ void BaseDLL::SpectralGenerate() {
         live[kStablePan].load(std::memory_order_relaxed),
         live[kTransitionBias].load(std::memory_order_relaxed),
     };
-    const fftwf_complex* const in[2] = {channel[0].inSpectrum.data(), channel[1].inSpectrum.data()};
-    fftwf_complex* const out[2] = {channel[0].outSpectrum.data(), channel[1].outSpectrum.data()};
+    const fftwf_complex* const in[2] = {pipeline.inSpectrum(0), pipeline.inSpectrum(1)};
+    fftwf_complex* const out[2] = {pipeline.outSpectrum(0), pipeline.outSpectrum(1)};
     splitter.SpectralGenerate(in, out, settings);
     auto* meters = static_cast<Editor*>(editor);
     if (meters && meters->LevelMetersShown()) {

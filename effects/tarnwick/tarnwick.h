@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "effects/tarnwick/splitter.h"
-#include "framework/fft.h"
+#include "framework/hop_frame_pipeline.h"
 #include "framework/input_copying_effect.h"
 
 namespace QuelvarEffects {
@@ -15,8 +15,8 @@ namespace Tarnwick {
 
 constexpr int kNumPrograms = 16;
 constexpr int kNumParams = 6;
-constexpr int kFftLength = 1024;
-constexpr int kHop = 512;
+constexpr int kFftLength = HopFramePipeline::kFftLength;
+constexpr int kHop = HopFramePipeline::kHop;
 
 enum Parameter {
     kTransientLevel = 0,
@@ -68,25 +68,9 @@ protected:
     void startBlock() override;
 
 private:
-    // One channel's frame pipeline, in the order a frame reads it.
-    struct Channel {
-        Channel();
-        FftwReal inputFrame{kFftLength};  // newest 512 samples at 512..1023
-        float outputBlock[kHop] = {};
-        FftwComplex inSpectrum{Splitter::kBins};
-        FftwComplex outSpectrum{Splitter::kBins};
-        FftwReal resynthesis{kFftLength};
-        float overlapSum[kFftLength + kHop] = {};  // only 0..1023 is ever added to
-        FftPlan forwardPlan;
-        FftPlan inversePlan;
-    };
-
-    void processFrame();
     void SpectralGenerate();
 
-    Channel channel[2];
-    float window[kFftLength];
-    int64_t framePos = 0;
+    HopFramePipeline pipeline;
     Splitter splitter;
     // Written by host threads, read by the audio thread once per block (the length) or once
     // per frame (the rest).

@@ -71,17 +71,10 @@ void BaseDLL::setProgram(int32_t program) {
     setParameter(kDepth, programs[program].depth);
 }
 
-void BaseDLL::setProgramName(char* name) {
-    char* stored = programs[curProgram].name;
-    std::snprintf(stored, sizeof programs[curProgram].name, "%s", name);
-}
+void BaseDLL::setProgramName(char* name) { StoreProgramName(programs[curProgram].name, name); }
 
 void BaseDLL::getProgramName(char* name) {
-    const Program& program = programs[curProgram];
-    if (std::strcmp(program.name, "Init") == 0)
-        std::snprintf(name, sizeof program.name, "%s %d", program.name, curProgram + 1);
-    else
-        std::snprintf(name, sizeof program.name, "%s", program.name);
+    ShowProgramName(programs[curProgram].name, curProgram, name);
 }
 
 void BaseDLL::getParameterName(int32_t index, char* text) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "framework/program_name.h"
 #include "framework/hop_frame_pipeline.h"
 #include "framework/input_copying_effect.h"
 
@@ -24,7 +25,7 @@ enum Parameter { kDepth = 0, kWidth = 1 };
 struct Program {
     float width = 0.5f;
     float depth = 0.5f;
-    char name[24] = "Init";
+    char name[kProgramNameSize] = "Init";
 };
 
 class BaseDLL : public InputCopyingEffect {

@@ -92,16 +92,10 @@ void BaseDLL::setProgram(int32_t program) {
     for (int index = 0; index < kRenderLevel; ++index) setParameter(index, chosen.value(index));
 }
 
-void BaseDLL::setProgramName(char* name) {
-    std::snprintf(programs[curProgram].name, sizeof programs[curProgram].name, "%s", name);
-}
+void BaseDLL::setProgramName(char* name) { StoreProgramName(programs[curProgram].name, name); }
 
 void BaseDLL::getProgramName(char* name) {
-    const Program& program = programs[curProgram];
-    if (std::strcmp(program.name, "Init") == 0)
-        std::snprintf(name, sizeof program.name, "%s %d", program.name, curProgram + 1);
-    else
-        std::snprintf(name, sizeof program.name, "%s", program.name);
+    ShowProgramName(programs[curProgram].name, curProgram, name);
 }
 
 void BaseDLL::getParameterName(int32_t index, char* text) { ParameterName(index, text); }

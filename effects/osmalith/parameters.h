@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "framework/program_name.h"
+
 namespace QuelvarEffects {
 namespace Osmalith {
 
@@ -47,7 +49,7 @@ struct Program {
     float decayLevel;
     float dryOut;
     float wetOut;
-    char name[24];
+    char name[kProgramNameSize];
 
 private:
     static float Program::*const kFields[kNumParams];

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "framework/program_name.h"
 #include "effects/tarnwick/splitter.h"
 #include "framework/hop_frame_pipeline.h"
 #include "framework/input_copying_effect.h"
@@ -34,7 +35,7 @@ struct Program {
     float stablePan = 0.5f;
     float transitionLength = 0.5f;
     float transitionBias = 0.5f;
-    char name[24] = "Init";
+    char name[kProgramNameSize] = "Init";
 
     // The value of a parameter index, or null for an index the record does not hold.
     float* field(int32_t index);

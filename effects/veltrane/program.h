@@ -6,13 +6,13 @@
 #include <cstdint>
 
 #include "effects/veltrane/control_point.h"
+#include "framework/program_name.h"
 
 namespace QuelvarEffects {
 namespace Veltrane {
 
 constexpr int kNumPrograms = 16;
 constexpr int kMaxControlPoints = 5;
-constexpr int kProgramNameSize = 24;
 
 // The unit value of parameter 0 that selects `count` points: 0.1, 0.3, ... 1.1. Five points are
 // stored as 1.1, above the host range, and any value from 1.0 up reads as five.

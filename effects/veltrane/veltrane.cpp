@@ -151,8 +151,7 @@ int32_t BaseDLL::getProgram() {
 
 void BaseDLL::setProgramName(char* name) {
     ScopedCriticalSection hold(*criticalSection);
-    char* stored = programs[curProgram].name;
-    std::snprintf(stored, kProgramNameSize, "%s", name);
+    StoreProgramName(programs[curProgram].name, name);
 }
 
 void BaseDLL::getProgramName(char* name) {

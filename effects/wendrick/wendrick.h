@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "framework/program_name.h"
 #include "effects/wendrick/grooves.h"
 #include "effects/wendrick/vocoder_channel.h"
 #include "framework/input_copying_effect.h"
@@ -38,7 +39,7 @@ struct Program {
     float loudestPitch = 0.5f;
     float dryOut = 0.0f;
     float wetOut = 0.8333333f;  // 1.2 times this is 1
-    char name[24] = "Init";
+    char name[kProgramNameSize] = "Init";
 
     float& value(int index);
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/wendrick/wendrick.h"
 #include "tests/support/test_support.h"
 #include "tests/wendrick/spectrum.h"
 
@@ -16,17 +17,7 @@ using namespace wendrick_test;
 
 namespace {
 
-enum {
-    kRenderLevel = 0,
-    kNumGrooves,
-    kRange,
-    kSpeed,
-    kPitchBias,
-    kVolumeBias,
-    kLoudestPitch,
-    kDryOut,
-    kWetOut,
-};
+using namespace QuelvarEffects::Wendrick;  // the parameter indices
 constexpr double kRate = 44100.0;
 constexpr double kBinHz = kRate / 1024.0;
 

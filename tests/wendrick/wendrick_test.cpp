@@ -8,23 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "effects/wendrick/wendrick.h"
 #include "tests/support/test_support.h"
 
 using namespace quelvar::test;
 
 namespace {
 
-enum {
-    kRenderLevel = 0,
-    kNumGrooves,
-    kRange,
-    kSpeed,
-    kPitchBias,
-    kVolumeBias,
-    kLoudestPitch,
-    kDryOut,
-    kWetOut,
-};
+using namespace QuelvarEffects::Wendrick;  // the parameter indices
 constexpr int kDelay = 1024;
 
 // Runs `signal` on both channels in the instance's blocks and returns the left output.

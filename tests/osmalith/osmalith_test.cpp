@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/osmalith/parameters.h"
 #include "tests/support/test_support.h"
 
 using namespace quelvar::test;
@@ -17,18 +18,7 @@ using quelvar::host::Instance;
 
 namespace {
 
-enum {
-    kHome,
-    kSpread,
-    kShape,
-    kAttackTime,
-    kAttackLevel,
-    kDecayTime,
-    kDecayLevel,
-    kDryOut,
-    kWetOut,
-    kRenderLevel
-};
+using namespace QuelvarEffects::Osmalith;  // the parameter indices
 constexpr int kDelay = 1024;
 constexpr float kUnityDry = 5.0f / 6.0f;
 

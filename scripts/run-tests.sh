@@ -17,7 +17,7 @@ scripts/build.sh build -DQUELVAR_TESTS=ON -DQUELVAR_BENCH=ON
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/build.sh build-asan -DQUELVAR_SANITIZE=address,undefined -DQUELVAR_BENCH=OFF
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -E RealHost)
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
 
 echo "== ThreadSanitizer (threaded cases)"
 scripts/build.sh build-tsan -DQUELVAR_SANITIZE=thread -DQUELVAR_BENCH=OFF

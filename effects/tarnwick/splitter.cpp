@@ -30,6 +30,21 @@ float KeepIf(bool keep, float x) {
     return x;
 }
 
+// The two parts' levels (0..2) and the pan gains of each part's left and right channel (0..2,
+// 1 each in the middle).
+struct PartGains {
+    explicit PartGains(const SplitSettings& settings)
+        : TL(2.0f * settings.transientLevel),
+          SL(2.0f * settings.stableLevel),
+          transientLeft(2.0f - 2.0f * settings.transientPan),
+          transientRight(2.0f * settings.transientPan),
+          stableLeft(2.0f - 2.0f * settings.stablePan),
+          stableRight(2.0f * settings.stablePan) {}
+    float TL, SL;
+    float transientLeft, transientRight;
+    float stableLeft, stableRight;
+};
+
 }  // namespace
 
 Splitter::Splitter() = default;
@@ -44,12 +59,10 @@ QUELVAR_VECTOR_CLONES void Splitter::SpectralGenerate(const fftwf_complex* const
                                                       fftwf_complex* const out[2],
                                                       const SplitSettings& settings) {
     const float B = 2.0f * settings.transitionBias - 1.0f;
-    const float TL = 2.0f * settings.transientLevel;
-    const float SL = 2.0f * settings.stableLevel;
-    const float transientLeft = 2.0f - 2.0f * settings.transientPan;
-    const float transientRight = 2.0f * settings.transientPan;
-    const float stableLeft = 2.0f - 2.0f * settings.stablePan;
-    const float stableRight = 2.0f * settings.stablePan;
+    const PartGains gains(settings);
+    const float TL = gains.TL, SL = gains.SL;
+    const float transientLeft = gains.transientLeft, transientRight = gains.transientRight;
+    const float stableLeft = gains.stableLeft, stableRight = gains.stableRight;
 
     for (int k = 1; k < kAveraged; ++k) {
         leftMagnitude[k] = Magnitude(in[0][k]);
@@ -93,12 +106,10 @@ QUELVAR_VECTOR_CLONES void Splitter::SpectralGenerate(const fftwf_complex* const
 }
 
 PartLevels Splitter::LastFrameLevels(const SplitSettings& settings) const {
-    const float TL = 2.0f * settings.transientLevel;
-    const float SL = 2.0f * settings.stableLevel;
-    const float transientLeft = 2.0f - 2.0f * settings.transientPan;
-    const float transientRight = 2.0f * settings.transientPan;
-    const float stableLeft = 2.0f - 2.0f * settings.stablePan;
-    const float stableRight = 2.0f * settings.stablePan;
+    const PartGains gains(settings);
+    const float TL = gains.TL, SL = gains.SL;
+    const float transientLeft = gains.transientLeft, transientRight = gains.transientRight;
+    const float stableLeft = gains.stableLeft, stableRight = gains.stableRight;
 
     PartLevels levels;
     for (int k = 1; k < kAveraged; ++k) {

@@ -6,10 +6,10 @@
 #include <atomic>
 #include <cstdint>
 
-#include "framework/program_name.h"
 #include "effects/tarnwick/splitter.h"
 #include "framework/hop_frame_pipeline.h"
 #include "framework/input_copying_effect.h"
+#include "framework/program_name.h"
 
 namespace QuelvarEffects {
 namespace Tarnwick {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <ctime>
 
-#include "framework/program_name.h"
 #include "effects/wendrick/grooves.h"
 #include "effects/wendrick/vocoder_channel.h"
 #include "framework/input_copying_effect.h"
+#include "framework/program_name.h"
 
 namespace QuelvarEffects {
 namespace Wendrick {

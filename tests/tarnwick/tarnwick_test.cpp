@@ -10,20 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "effects/tarnwick/tarnwick.h"
 #include "tests/support/test_support.h"
 
 using namespace quelvar::test;
 
 namespace {
 
-constexpr int kTransientLevel = 0;
-constexpr int kStableLevel = 1;
-constexpr int kTransientPan = 2;
-constexpr int kStablePan = 3;
-constexpr int kTransitionLength = 4;
-constexpr int kTransitionBias = 5;
+using namespace QuelvarEffects::Tarnwick;  // the parameter indices and the hop
 constexpr int kDelay = 1024;
-constexpr int kHop = 512;
 
 using Settings = std::vector<std::pair<int, float>>;
 

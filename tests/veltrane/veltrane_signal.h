@@ -3,12 +3,19 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace veltrane_test {
 
 constexpr int kBlock = 512;
 constexpr int kDelay = 768;  // engine block plus the filter's centre tap
+
+// Program names in order: the six factory presets, then ten empty programs.
+inline const std::vector<std::string> kFactoryNames = {
+    "Static Shelf", "Converger", "Sweep", "Phase Cycle", "LFO Order Swap", "Crazy",
+    "blank",        "blank",     "blank", "blank",       "blank",          "blank",
+    "blank",        "blank",     "blank", "blank"};
 
 // Parameter indices of point q's sub-parameters.
 inline int Pan(int q) { return 2 + 10 * q; }

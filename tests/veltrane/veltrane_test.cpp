@@ -16,11 +16,6 @@ using namespace veltrane_test;
 
 namespace {
 
-const std::vector<std::string> kFactoryNames = {
-    "Static Shelf", "Converger", "Sweep", "Phase Cycle", "LFO Order Swap", "Crazy",
-    "blank",        "blank",     "blank", "blank",       "blank",          "blank",
-    "blank",        "blank",     "blank", "blank"};
-
 std::vector<std::vector<float>> AllProgramValues(const quelvar::host::Instance& plugin) {
     const int32_t current = plugin.program();
     std::vector<std::vector<float>> values;

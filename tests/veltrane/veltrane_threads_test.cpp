@@ -18,11 +18,6 @@ using namespace veltrane_test;
 
 namespace {
 
-const std::vector<std::string> kFactoryNames = {
-    "Static Shelf", "Converger", "Sweep", "Phase Cycle", "LFO Order Swap", "Crazy",
-    "blank",        "blank",     "blank", "blank",       "blank",          "blank",
-    "blank",        "blank",     "blank", "blank"};
-
 double SquareRightGain(int steps) { return std::fmod(steps * 0.0729476, 2.0 * M_PI) >= M_PI ? 0.0 : 1.0; }
 
 }  // namespace

@@ -5,15 +5,15 @@
 //
 //   quelvar_worst_block [EFFECT ...]     (all five when none is named)
 //
-// For each effect, parameter and block size (64 and 512 samples) it prints two ratios:
+// For each effect, parameter and block size (64 and 512 samples) it prints two ratios to the
+// effect's mean block at that size:
 //   mean   the jump blocks' mean cost over every position of the stream against the effect's
-//          frames, divided by the mean block; 1 when a jump adds no work.
-//   worst  the highest, over those positions and both directions, of the jump block's cost
-//          divided by the cost of an unchanged block at the same position. At 64 samples most
-//          blocks carry no analysis frame and a few carry one; comparing like with like keeps
-//          that difference out of the figure.
-// Every cost is the median of several runs, so a stray interruption of the process does not
-// count as the effect's.
+//          frames; 1 when a jump adds no work.
+//   worst  the costliest jump block over those positions and both directions.
+// The first row, "(no change)", is the same measure with no jump: at 64 samples most blocks
+// carry no analysis frame and a few carry one, so even an unchanged stream has blocks several
+// times its mean. Every cost is the median of several runs, so a stray interruption of the
+// process does not count as the effect's.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -131,7 +131,7 @@ Figures MeasureJump(Stream& stream, int index, const Baseline& baseline) {
             }
             const double cost = Median(costs);
             sum += cost;
-            figures.worst = std::max(figures.worst, cost / baseline.atPosition[static_cast<size_t>(p)]);
+            figures.worst = std::max(figures.worst, cost / baseline.meanBlock);
         }
     }
     figures.mean = sum / (2.0 * positions) / baseline.meanBlock;
@@ -157,22 +157,28 @@ void Report(const std::string& product) {
 
     std::printf("\n%s  (mean block: %.1f us at 64, %.1f us at 512)\n", product.c_str(),
                 baselines[0].meanBlock * 1e6, baselines[1].meanBlock * 1e6);
-    std::printf("  %-18s %9s %9s %9s %9s\n", "parameter", "64 mean", "64 worst", "512 mean", "512 worst");
+    std::printf("  %-22s %9s %9s %9s %9s\n", "parameter", "64 mean", "64 worst", "512 mean", "512 worst");
+    std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f\n", "(no change)", 1.0,
+                *std::max_element(baselines[0].atPosition.begin(), baselines[0].atPosition.end()) / baselines[0].meanBlock,
+                1.0,
+                *std::max_element(baselines[1].atPosition.begin(), baselines[1].atPosition.end()) / baselines[1].meanBlock);
     Figures highest[2];
     std::string highestName[2];
     const int32_t count = streams[0]->effect().numParams();
     for (int32_t index = 0; index < count; ++index) {
         Figures row[2];
         for (size_t b = 0; b < 2; ++b) {
-            row[b] = MeasureJump(*streams[b], index, baselines[b]);
+            // The blocks' usual cost right before the jumps: an earlier jump may have left the
+            // effect in a state (a groove phase, a ring's fill) that costs more or less.
+            row[b] = MeasureJump(*streams[b], index, MeasureBaseline(*streams[b]));
             if (row[b].worst > highest[b].worst) highestName[b] = streams[b]->effect().parameterName(index);
             highest[b].worst = std::max(highest[b].worst, row[b].worst);
             highest[b].mean = std::max(highest[b].mean, row[b].mean);
         }
-        std::printf("  %-18s %9.2f %9.2f %9.2f %9.2f\n", streams[0]->effect().parameterName(index).c_str(),
-                    row[0].mean, row[0].worst, row[1].mean, row[1].worst);
+        const std::string name = std::to_string(index) + " " + streams[0]->effect().parameterName(index);
+        std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f\n", name.c_str(), row[0].mean, row[0].worst, row[1].mean, row[1].worst);
     }
-    std::printf("  %-18s %9.2f %9.2f %9.2f %9.2f   (worst at 64: %s, at 512: %s)\n", "highest",
+    std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f   (worst at 64: %s, at 512: %s)\n", "highest",
                 highest[0].mean, highest[0].worst, highest[1].mean, highest[1].worst,
                 highestName[0].c_str(), highestName[1].c_str());
 }

@@ -12,7 +12,7 @@
 //   worst  the costliest jump block over those positions and both directions.
 // The first row, "(no change)", is the same measure with no jump: at 64 samples most blocks
 // carry no analysis frame and a few carry one, so even an unchanged stream has blocks several
-// times its mean. Every cost is the median of several runs, so a stray interruption of the
+// times its mean. The second, "(suspend, resume)", is the block after a transport start. Every cost is the median of several runs, so a stray interruption of the
 // process does not count as the effect's.
 #include <algorithm>
 #include <chrono>
@@ -140,6 +140,29 @@ Figures MeasureJump(Stream& stream, int index, const Baseline& baseline) {
     return figures;
 }
 
+// The block right after the host suspends and resumes the effect, as at every transport start:
+// the stream's restart is made at the start of that block.
+Figures MeasureRestart(Stream& stream, const Baseline& baseline) {
+    const int positions = stream.positions();
+    Figures figures;
+    double sum = 0.0;
+    for (int p = 0; p < positions; ++p) {
+        std::vector<double> costs;
+        for (int run = 0; run < kRuns; ++run) {
+            stream.RunTo(p, kSettleSamples);
+            stream.effect().suspend();
+            stream.effect().resume();
+            costs.push_back(stream.Block());
+        }
+        const double cost = Median(costs);
+        sum += cost;
+        figures.worst = std::max(figures.worst, cost / baseline.meanBlock);
+    }
+    figures.mean = sum / positions / baseline.meanBlock;
+    stream.RunTo(0, kSettleSamples);
+    return figures;
+}
+
 void Report(const std::string& product) {
     std::string error;
     auto library = host::PluginLibrary::open(std::string(QUELVAR_PLUGIN_DIR) + "/" + product + ".so", error);
@@ -162,6 +185,9 @@ void Report(const std::string& product) {
                 *std::max_element(baselines[0].atPosition.begin(), baselines[0].atPosition.end()) / baselines[0].meanBlock,
                 1.0,
                 *std::max_element(baselines[1].atPosition.begin(), baselines[1].atPosition.end()) / baselines[1].meanBlock);
+    const Figures restart[2] = {MeasureRestart(*streams[0], baselines[0]), MeasureRestart(*streams[1], baselines[1])};
+    std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f\n", "(suspend, resume)", restart[0].mean, restart[0].worst,
+                restart[1].mean, restart[1].worst);
     Figures highest[2];
     std::string highestName[2];
     const int32_t count = streams[0]->effect().numParams();

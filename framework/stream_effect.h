@@ -16,7 +16,11 @@ public:
     using NamedEffect::NamedEffect;
 
     // Audio thread, once per host block: a requested restart first, then the block.
-    void processReplacing(float** inputs, float** outputs, int32_t frames) final;
+    void processReplacing(float** inputs, float** outputs, int32_t frames) final {
+        if (frames <= 0) return;
+        if (restartRequested.exchange(false, std::memory_order_acquire)) RestartStream();
+        processBlock(inputs, outputs, frames);
+    }
 
 protected:
     // Any thread, at any time: the stream restarts at the start of the next block. Requests

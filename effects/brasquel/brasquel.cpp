@@ -41,9 +41,14 @@ BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms
     suspend();
 }
 
-// Host thread, while no block runs; also the end of construction. Returns the stream to
-// silence; programs and parameter values stay.
-void BaseDLL::suspend() { pipeline.Clear(); }
+// Host thread, also during a block; also the end of construction. The stream returns to
+// silence at the next block; programs and parameter values stay.
+void BaseDLL::suspend() {
+    InputCopyingEffect::suspend();
+    RequestStreamRestart();
+}
+
+void BaseDLL::RestartStream() { pipeline.Clear(); }
 
 void BaseDLL::setParameter(int32_t index, float value) {
     Program& program = programs[curProgram];

@@ -44,6 +44,9 @@ public:
 
     void process(float** inputs, float** outputs, int32_t frames) override;
 
+protected:
+    void RestartStream() override;
+
 private:
     void SpectralGenerate();
 

@@ -29,19 +29,26 @@ BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms
     setUniqueID(kUniqueId);
     noTail(true);
     guardedRate.store(GuardedSampleRate(sampleRate), std::memory_order_relaxed);
-    suspend();
-}
-
-// Host thread, while no block runs.
-void BaseDLL::suspend() {
+    // What a suspend asks of the first block, done here while no block can run, so the first
+    // block does not pay for it.
     ResetStream(_CalcFFTOverlaps(currentValues[kRenderLevel]));
     setInitialDelay(ReportedDelay(vocoder.overlaps()));
     PollFFTParameterChange();
 }
 
-// Host thread, while no block runs. A rate or value that changed while suspended is applied
-// before the first block.
-void BaseDLL::resume() { PollFFTParameterChange(); }
+// Host thread, also during a block. The stream restarts at the next block, at the overlap
+// count of the Render Level then current; the host is told that count's delay now.
+void BaseDLL::suspend() {
+    InputCopyingEffect::suspend();
+    setInitialDelay(ReportedDelay(_CalcFFTOverlaps(currentValues[kRenderLevel])));
+    RequestStreamRestart();
+}
+
+// Host thread, also during a block. A rate or value that changed while suspended is applied
+// at the start of the first block.
+void BaseDLL::resume() { InputCopyingEffect::resume(); }
+
+void BaseDLL::RestartStream() { ResetStream(_CalcFFTOverlaps(currentValues[kRenderLevel])); }
 
 void BaseDLL::setSampleRate(float rate) {
     InputCopyingEffect::setSampleRate(rate);

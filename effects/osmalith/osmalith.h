@@ -41,11 +41,12 @@ public:
 
 protected:
     void startBlock() override;
+    void RestartStream() override;
 
 private:
     // Brings the stream in line with the current values: a new overlap count restarts it, a new
     // attack length (Attack Time, overlap count or rate) resizes the running means. Runs at the
-    // start of a block on the audio thread, or in suspend/resume while no block runs.
+    // start of a block on the audio thread.
     void PollFFTParameterChange();
     // Restarts the stream at the given overlap count.
     void ResetStream(int overlaps);

@@ -63,12 +63,21 @@ BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms
     suspend();
 }
 
-// Host thread, while no block runs; also the end of construction. Returns the frame pipeline
-// to silence. The running means stay: after a suspend the first frames are judged against the
-// history from before it.
+// Host thread, also during a block; also the end of construction. The frame pipeline returns
+// to silence at the next block. The running means stay: after a suspend the first frames are
+// judged against the history from before it.
 void BaseDLL::suspend() {
-    pipeline.Clear();
+    InputCopyingEffect::suspend();
+    RequestStreamRestart();
     if (editor) static_cast<Editor*>(editor)->SuspendLevelMeters();
+}
+
+void BaseDLL::RestartStream() { pipeline.Clear(); }
+
+// Any host thread; the audio thread reads the rate at its next block.
+void BaseDLL::setSampleRate(float rate) {
+    InputCopyingEffect::setSampleRate(rate);
+    guardedRate.store(GuardedSampleRate(rate), std::memory_order_relaxed);
 }
 
 void BaseDLL::setParameter(int32_t index, float value) {
@@ -126,7 +135,7 @@ void BaseDLL::getParameterDisplay(int32_t index, char* text) {
 // means here and nowhere else, so they are never resized while a frame reads them.
 void BaseDLL::startBlock() {
     const float length = live[kTransitionLength].load(std::memory_order_relaxed);
-    splitter.SetAverageLength(AverageLength(length, GuardedSampleRate(getSampleRate())));
+    splitter.SetAverageLength(AverageLength(length, guardedRate.load(std::memory_order_relaxed)));
 }
 
 // Audio thread. The frames delay the signal by 1024 samples; at neutral settings it comes

@@ -54,6 +54,7 @@ public:
     explicit BaseDLL(vst::HostCallback host);
 
     void suspend() override;
+    void setSampleRate(float rate) override;
     void setParameter(int32_t index, float value) override;
     float getParameter(int32_t index) override;
     void setProgram(int32_t program) override;
@@ -67,6 +68,7 @@ public:
 
 protected:
     void startBlock() override;
+    void RestartStream() override;
 
 private:
     void SpectralGenerate();
@@ -76,6 +78,7 @@ private:
     // Written by host threads, read by the audio thread once per block (the length) or once
     // per frame (the rest).
     std::atomic<float> live[kNumParams];
+    std::atomic<int> guardedRate{44100};
     Program programs[kNumPrograms];
 };
 

@@ -31,7 +31,7 @@ int32_t FirstParameterOf(int point) { return kFirstPointParameter + kCPNumParams
 }  // namespace
 
 BaseDLL::BaseDLL(vst::HostCallback host)
-    : NamedEffect(host, kNumPrograms, kNumParams, kEffectName),
+    : StreamEffect(host, kNumPrograms, kNumParams, kEffectName),
       criticalSection(CriticalSectionBase::Create()),
       blockSeconds(BlockSecondsAt(sampleRate)) {
     for (int i = 0; i < kNumPrograms; ++i) programs[i] = Program(i);
@@ -263,31 +263,35 @@ void BaseDLL::resume() {
         ResetAllPoints();
         ResetControlPoints();
     }
-    clearAudio.store(true, std::memory_order_release);
+    RequestStreamRestart();
     RedrawGraphView();
 }
 
 void BaseDLL::setSampleRate(float rate) {
-    NamedEffect::setSampleRate(rate);
+    StreamEffect::setSampleRate(rate);
     blockSeconds.store(BlockSecondsAt(rate), std::memory_order_relaxed);
 }
 
 // Audio thread. Both channels run in pieces that end at the engines' block boundaries, so the
 // left engine's hook rebuilds both filters before either channel transforms that block, and
-// the output does not depend on how the host cuts the stream.
-void BaseDLL::processReplacing(float** inputs, float** outputs, int32_t frames) {
-    if (clearAudio.exchange(false, std::memory_order_acquire)) {
-        leftEngine.Reset();
-        rightEngine.Reset();
-        missedTime = 0.0f;
-    }
+// the output does not depend on how the host cuts the stream. Each engine reads a stretch
+// before it writes it, so in-place buffers are safe; only the right input needs a copy, since
+// the left engine writes before the right one reads.
+void BaseDLL::processBlock(float** inputs, float** outputs, int32_t frames) {
     RedrawGraphView();
     for (int32_t done = 0; done < frames;) {
         const auto run = static_cast<int32_t>(std::min<int64_t>(frames - done, leftEngine.SamplesToBoundary()));
+        std::copy(inputs[1] + done, inputs[1] + done + run, rightInput.begin());
         leftEngine.Process(inputs[0] + done, outputs[0] + done, run);
-        rightEngine.Process(inputs[1] + done, outputs[1] + done, run);
+        rightEngine.Process(rightInput.data(), outputs[1] + done, run);
         done += run;
     }
+}
+
+void BaseDLL::RestartStream() {
+    leftEngine.Reset();
+    rightEngine.Reset();
+    missedTime = 0.0f;
 }
 
 }  // namespace Veltrane

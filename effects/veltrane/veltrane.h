@@ -13,7 +13,7 @@
 #include "effects/veltrane/critical_section.h"
 #include "effects/veltrane/fir_engine.h"
 #include "effects/veltrane/program.h"
-#include "framework/named_effect.h"
+#include "framework/stream_effect.h"
 
 namespace QuelvarEffects {
 namespace Veltrane {
@@ -31,7 +31,7 @@ bool SupportedRate(float rate);
 // The LFO time of one engine block at a host rate.
 float BlockSecondsAt(float rate);
 
-class BaseDLL : public NamedEffect {
+class BaseDLL : public StreamEffect {
 public:
     explicit BaseDLL(vst::HostCallback host);
     ~BaseDLL() override;
@@ -39,7 +39,6 @@ public:
     void suspend() override;
     void resume() override;
     void setSampleRate(float rate) override;
-    void processReplacing(float** inputs, float** outputs, int32_t frames) override;
 
     void setParameter(int32_t index, float value) override;
     float getParameter(int32_t index) override;
@@ -65,6 +64,10 @@ public:
 
     // Audio thread, at every engine block boundary (the left engine's hook).
     void BuildPan();
+
+protected:
+    void RestartStream() override;
+    void processBlock(float** inputs, float** outputs, int32_t frames) override;
 
 private:
     class PanBuildDelegate final : public BeforeProcessDelegateBase {
@@ -116,6 +119,9 @@ private:
     };
     std::array<SineWeight, kEngineBlock> sineWeights;
     float missedTime = 0.0f;  // LFO time of boundaries whose update found the lock taken
+    // The right input of one run up to a block boundary, read before the left output is
+    // written: a host may hand the right input as the left output.
+    std::array<float, kEngineBlock> rightInput;
 
     std::array<float, kEngineBlock> pitchBins{};  // fixed after construction
 
@@ -136,7 +142,6 @@ private:
 
     // Host threads to the audio thread.
     std::atomic<float> blockSeconds;
-    std::atomic<bool> clearAudio{false};
 };
 
 }  // namespace Veltrane

@@ -77,11 +77,17 @@ void BaseDLL::setSampleRate(float rate) {
     hostRate.store(rate, std::memory_order_relaxed);
 }
 
-// Host thread, while no block runs. A Render Level or Num Grooves change still waiting for a
-// block is applied here, so the delay the host reads after suspend is the one in use.
+// Host thread, also during a block. The stream restarts at the next block with the Render
+// Level and Num Grooves then current; the host is told that Render Level's delay now.
 void BaseDLL::suspend() {
-    reconfigure();
-    setInitialDelay(ReportedDelay(overlaps));
+    InputCopyingEffect::suspend();
+    setInitialDelay(ReportedDelay(OverlapsOf(value(kRenderLevel))));
+    RequestStreamRestart();
+}
+
+void BaseDLL::RestartStream() {
+    overlaps = OverlapsOf(value(kRenderLevel));
+    grooves.setCount(GrooveCountOf(value(kNumGrooves)));
     reset();
 }
 

@@ -75,10 +75,11 @@ public:
 
 protected:
     void startBlock() override;
+    void RestartStream() override;
 
 private:
     // Applies a new overlap or groove count; any change restarts the stream. Runs only where
-    // no block can be running: at the start of a block, in suspend, and in the constructor.
+    // no block can be running: at the start of a block and in the constructor.
     void reconfigure();
     void reset();
     void analysisFrame();

@@ -54,7 +54,7 @@ render() {
     local plugin=$1 product=$2 label=$3
     shift 3
     local wav=$outdir/$product-$label.wav
-    if "$host" render "$plugin" "$wav" "$@" >/dev/null; then
+    if "$host" render "$plugin" --demo "$wav" "$@" >/dev/null; then
         echo "$wav"
         spectrogram "$wav" "$product $label"
     else

@@ -135,7 +135,8 @@ private:
     static constexpr size_t kHeaderBytes = 12 + 8 + 18 + 8 + 4 + 8;
 
     static void put(std::vector<unsigned char>& at, size_t offset, uint64_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) at[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+        for (int i = 0; i < bytes; ++i)
+            at[offset + i] = static_cast<unsigned char>(value >> (8 * i));
     }
     static void tag(std::vector<unsigned char>& at, size_t offset, const char* text) {
         std::memcpy(&at[offset], text, 4);
@@ -259,7 +260,8 @@ int64_t AudioReader::read(float* left, float* right, int64_t count, std::string&
     // A compressed file's frame count comes from its header too: a cut one ends early.
     if (got < count && delivered < promised && !allowTruncated) {
         error = path + " is truncated: it ends after " + std::to_string(delivered) + " of the " +
-                std::to_string(promised) + " frames its header promises; --allow-truncated "
+                std::to_string(promised) +
+                " frames its header promises; --allow-truncated "
                 "renders what is there";
         return -1;
     }
@@ -301,7 +303,8 @@ bool chooseOutputFormat(const std::string& path, int inputFormat, const std::str
         for (const auto& entry : names)
             if (formatOption == entry.name) subtype = entry.subtype;
         if (subtype == 0) {
-            error = "bad format '" + formatOption + "': expected pcm16, pcm24, pcm32, float or double";
+            error =
+                "bad format '" + formatOption + "': expected pcm16, pcm24, pcm32, float or double";
             return false;
         }
         probe.format = type | subtype;
@@ -362,8 +365,7 @@ bool writeSignal(const std::string& path, const StereoSignal& signal, std::strin
         interleaved[2 * i] = signal.left[i];
         interleaved[2 * i + 1] = signal.right[i];
     }
-    if (!writer ||
-        !writer->write(interleaved.data(), static_cast<int64_t>(signal.frames()), why) ||
+    if (!writer || !writer->write(interleaved.data(), static_cast<int64_t>(signal.frames()), why) ||
         !writer->finish(why)) {
         error = "cannot write " + path + ": " + why;
         return false;

@@ -108,7 +108,8 @@ bool parseRenderCommand(const std::vector<std::string>& args, RenderCommand& com
                         std::string& error) {
     Words words;
     if (!splitWords(args, {"--param", "--program", "--block", "--rate", "--format"},
-                    {"--keep-latency", "--same-length", "--demo", "--allow-truncated"}, words, error))
+                    {"--keep-latency", "--same-length", "--demo", "--allow-truncated"}, words,
+                    error))
         return false;
     for (const auto& option : words.options) {
         const std::string& name = option.first;

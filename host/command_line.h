@@ -15,9 +15,9 @@ struct RenderCommand {
     std::string input;  // empty with `demo`
     std::string output;
     RenderSettings settings;
-    bool demo = false;           // render the generated demo signal instead of a file
-    int rate = 0;                // the demo signal's rate; 0: not given
-    std::string format;          // the output's sample format; empty: the input's
+    bool demo = false;            // render the generated demo signal instead of a file
+    int rate = 0;                 // the demo signal's rate; 0: not given
+    std::string format;           // the output's sample format; empty: the input's
     bool allowTruncated = false;  // render a cut input as far as it goes
 };
 

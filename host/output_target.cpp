@@ -54,8 +54,8 @@ std::string systemError(const std::string& what, const std::string& path) {
 
 // Follows symbolic links from `path` to the name they end at, which may not exist yet (a
 // dangling link names the file to create).
-bool followLinks(const std::string& path, std::string& resolved, struct stat& status,
-                 bool& exists, std::string& error) {
+bool followLinks(const std::string& path, std::string& resolved, struct stat& status, bool& exists,
+                 std::string& error) {
     std::string current = path;
     for (int hops = 0; hops < 40; ++hops) {
         if (lstat(current.c_str(), &status) != 0) {
@@ -72,7 +72,8 @@ bool followLinks(const std::string& path, std::string& resolved, struct stat& st
             resolved = current;
             return true;
         }
-        std::vector<char> target(static_cast<size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
+        std::vector<char> target(
+            static_cast<size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1);
         const ssize_t length = readlink(current.c_str(), target.data(), target.size() - 1);
         if (length < 0) {
             error = systemError("cannot read the link", current);
@@ -238,7 +239,8 @@ bool OutputTarget::stream(std::string& error) {
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }

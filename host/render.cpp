@@ -9,16 +9,16 @@ namespace host {
 bool checkSettings(const Instance& instance, const RenderSettings& settings, std::string& error) {
     if (settings.program != -1 &&
         (settings.program < 0 || settings.program >= instance.numPrograms())) {
-        error = "program " + std::to_string(settings.program) + " is out of range: the plug-in has " +
-                std::to_string(instance.numPrograms()) + " programs (0.." +
-                std::to_string(instance.numPrograms() - 1) + ")";
+        error = "program " + std::to_string(settings.program) +
+                " is out of range: the plug-in has " + std::to_string(instance.numPrograms()) +
+                " programs (0.." + std::to_string(instance.numPrograms() - 1) + ")";
         return false;
     }
     for (const auto& parameter : settings.parameters) {
         if (parameter.first < 0 || parameter.first >= instance.numParams()) {
             error = "unknown parameter index " + std::to_string(parameter.first) +
-                    ": the plug-in has " + std::to_string(instance.numParams()) + " parameters (0.." +
-                    std::to_string(instance.numParams() - 1) + ")";
+                    ": the plug-in has " + std::to_string(instance.numParams()) +
+                    " parameters (0.." + std::to_string(instance.numParams() - 1) + ")";
             return false;
         }
     }
@@ -77,7 +77,8 @@ RenderReport render(const Instance& instance, int rate, const RenderSettings& se
             staged[2 * stagedFrames] = outLeft[i];
             staged[2 * stagedFrames + 1] = outRight[i];
             ++stagedFrames;
-            const bool quiet = std::fabs(outLeft[i]) < kQuietLevel && std::fabs(outRight[i]) < kQuietLevel;
+            const bool quiet =
+                std::fabs(outLeft[i]) < kQuietLevel && std::fabs(outRight[i]) < kQuietLevel;
             quietRun = pastInput && quiet ? quietRun + 1 : 0;
             if (quietRun >= kQuietFrame) done = true;
         }
@@ -88,7 +89,8 @@ RenderReport render(const Instance& instance, int rate, const RenderSettings& se
                 if (!(std::fabs(staged[i]) < 1.0f)) ++report.clippedSamples;
             if (ready > 0 && !write(staged.data(), static_cast<int64_t>(ready))) break;
             report.outputFrames += static_cast<int64_t>(ready);
-            std::copy(staged.begin() + 2 * ready, staged.begin() + 2 * stagedFrames, staged.begin());
+            std::copy(staged.begin() + 2 * ready, staged.begin() + 2 * stagedFrames,
+                      staged.begin());
             stagedFrames -= ready;
         }
         if (progress && !inputEnded) progress(report.inputFrames);

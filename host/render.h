@@ -41,7 +41,7 @@ using WriteOutput = std::function<bool(const float* interleaved, int64_t frames)
 using Progress = std::function<void(int64_t done)>;
 
 struct RenderReport {
-    bool completed = false;    // false: the reader or the writer stopped it
+    bool completed = false;  // false: the reader or the writer stopped it
     int64_t inputFrames = 0;
     int64_t outputFrames = 0;
     int32_t latencyRemoved = 0;  // the reported latency shifted out of the output

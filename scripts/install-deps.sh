@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what building, testing and rendering need on a Debian machine.
+# Installs what building, testing, rendering and drawing the demo pictures need on Debian.
 #   scripts/install-deps.sh [--with-qtractor]
 # --with-qtractor also installs qtractor, whose plug-in scanner is our real-host check.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libfftw3-dev libsndfile1-dev sox
+packages=(build-essential cmake pkg-config libfftw3-dev libsndfile1-dev sox imagemagick
           libgtest-dev libbenchmark-dev)
 if [[ "${1:-}" == "--with-qtractor" ]]; then
   packages+=(qtractor)

@@ -72,7 +72,8 @@ void writeWav(const std::string& path, int channels, const std::vector<float>& i
     info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     ASSERT_NE(file, nullptr);
-    sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(interleaved.size() / channels));
+    sf_writef_float(file, interleaved.data(),
+                    static_cast<sf_count_t>(interleaved.size() / channels));
     sf_close(file);
 }
 
@@ -224,10 +225,16 @@ TEST(HostCommand, FailuresWriteNothing) {
         {{"render", brasquel, truncated, out}, usage, "is truncated"},
         {{"render", brasquel, headerOnly, out}, usage, "holds no audio"},
         {{"render", brasquel, cutFlac, out}, usage, "cannot read"},
-        {{"render", brasquel, "--demo", out, "--param", "2=0.5"}, usage, "unknown parameter index 2"},
-        {{"render", brasquel, "--demo", out, "--param", "-1=0.5"}, usage, "unknown parameter index -1"},
+        {{"render", brasquel, "--demo", out, "--param", "2=0.5"},
+         usage,
+         "unknown parameter index 2"},
+        {{"render", brasquel, "--demo", out, "--param", "-1=0.5"},
+         usage,
+         "unknown parameter index -1"},
         {{"render", brasquel, "--demo", out, "--param", "0=2"}, usage, "outside 0..1"},
-        {{"render", brasquel, "--demo", out, "--program", "16"}, usage, "program 16 is out of range"},
+        {{"render", brasquel, "--demo", out, "--program", "16"},
+         usage,
+         "program 16 is out of range"},
         {{"render", brasquel, "--demo", out, "--block", "0"}, usage, "bad block size"},
         {{"render", brasquel, stereoIn, out, "--rate", "48000"}, usage, "demo signal only"},
         {{"render", brasquel, stereoIn, dir / "out.mp3"}, usage, "cannot tell the file type"},
@@ -240,9 +247,7 @@ TEST(HostCommand, FailuresWriteNothing) {
         {{"info", DECLINING_PLUGIN}, failed, "gave no effect"},
         {{"bounce", brasquel}, usage, "unknown command"},
     };
-    {
-        std::ofstream(out) << "kept";
-    }
+    { std::ofstream(out) << "kept"; }
     const auto before = dir.entries();
     const auto inputSize = fs::file_size(stereoIn);
     for (const auto& c : cases) {
@@ -293,8 +298,8 @@ TEST(HostCommand, RenderCompensatesTheReportedLatencyAndKeepsTheTail) {
                  {{"--keep-latency"}, 1024, false},
                  {{"--same-length"}, 512, true}};
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"render", pluginPath("Brasquel"), dir / "in.wav",
-                                         dir / "out.wav", "--param", "0=0.5"};
+        std::vector<std::string> args = {
+            "render", pluginPath("Brasquel"), dir / "in.wav", dir / "out.wav", "--param", "0=0.5"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const HostRun run = host(args);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -381,7 +386,9 @@ TEST(HostCommand, OutputFormatFollowsNameAndInput) {
         const HostRun run = host(args);
         ASSERT_EQ(run.status, 0) << c.output << ": " << run.err;
         EXPECT_EQ(run.err.find("writing ") != std::string::npos, c.note != nullptr) << run.err;
-        if (c.note) EXPECT_NE(run.err.find(c.note), std::string::npos) << run.err;
+        if (c.note) {
+            EXPECT_NE(run.err.find(c.note), std::string::npos) << run.err;
+        }
         SF_INFO info{};
         SNDFILE* file = sf_open((dir / c.output).c_str(), SFM_READ, &info);
         ASSERT_NE(file, nullptr) << c.output;
@@ -391,8 +398,10 @@ TEST(HostCommand, OutputFormatFollowsNameAndInput) {
         sf_readf_float(file, samples.data(), info.frames);
         sf_close(file);
         // The tone comes through at its level whatever the format.
-        const float peak = std::fabs(*std::max_element(
-            samples.begin(), samples.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
+        const float peak =
+            std::fabs(*std::max_element(samples.begin(), samples.end(), [](float a, float b) {
+                return std::fabs(a) < std::fabs(b);
+            }));
         EXPECT_NEAR(peak, 0.4f, 0.03f) << c.output;
         if (haveSox && (c.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV) {
             const std::string command = "sox -V2 '" + (dir / c.output) + "' -n 2>&1";
@@ -423,8 +432,8 @@ TEST(HostCommand, OutputGoesWhereThePathLeads) {
     fs::create_directory(dir / "sub");
     fs::create_symlink("../target.wav", dir / "sub/up.wav");
     fs::resize_file(dir / "target.wav", 0);
-    fs::permissions(dir / "target.wav", fs::perms::owner_read | fs::perms::owner_write |
-                                            fs::perms::group_read);
+    fs::permissions(dir / "target.wav",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_EQ(host({"render", brasquel, dir / "in.wav", dir / "sub/up.wav"}).status, 0);
     EXPECT_TRUE(fs::is_symlink(dir / "sub/up.wav"));
     EXPECT_GT(readBack(dir / "target.wav").frames(), 4096u);
@@ -448,7 +457,8 @@ TEST(HostCommand, OutputGoesWhereThePathLeads) {
     EXPECT_EQ(sink.status, 0) << sink.err;
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 
-    for (const auto& name : dir.entries()) EXPECT_EQ(name.find("partial"), std::string::npos) << name;
+    for (const auto& name : dir.entries())
+        EXPECT_EQ(name.find("partial"), std::string::npos) << name;
 }
 
 // Interrupted mid-render, the program leaves no temporary file and the old output untouched.
@@ -531,15 +541,16 @@ TEST(HostCommand, RenderWarnsOfClipping) {
     for (size_t i = 0; i < out.frames(); ++i)
         clipped += (std::fabs(out.left[i]) >= 1.0f) + (std::fabs(out.right[i]) >= 1.0f);
     ASSERT_GT(clipped, 0);
-    EXPECT_NE(run.err.find("warning: " + std::to_string(clipped) + " of 16384 output samples clipped"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find("warning: " + std::to_string(clipped) + " of 16384 output samples clipped"),
+        std::string::npos)
         << run.err;
 
     const HostRun quiet = host({"render", pluginPath("Brasquel"), "--demo", dir / "d.wav"});
     EXPECT_EQ(quiet.err.find("clipped"), std::string::npos) << quiet.err;
 }
 
-// The demo signal must show every section in both channels and stay clear of clipping.
+// The demo signal must show every section in both channels and leave the effects headroom.
 TEST(DemoSignal, HoldsTonesGlideAndBurstsBelowFullScale) {
     for (int rate : {44100, 48000}) {
         const StereoSignal signal = demoSignal(rate);
@@ -550,8 +561,8 @@ TEST(DemoSignal, HoldsTonesGlideAndBurstsBelowFullScale) {
                 double peak = 0.0;
                 for (int i = section * 2 * rate; i < (section + 1) * 2 * rate; ++i)
                     peak = std::max(peak, std::fabs(static_cast<double>((*channel)[i])));
-                EXPECT_GT(peak, 0.2) << "section " << section;
-                EXPECT_LT(peak, 0.9) << "section " << section;
+                EXPECT_GT(peak, 0.1) << "section " << section;
+                EXPECT_LT(peak, 0.5) << "section " << section;
             }
         }
     }

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs what building, testing, rendering and drawing the demo pictures need on Debian.
+# Installs what building, testing and rendering need on a Debian machine.
 #   scripts/install-deps.sh [--with-qtractor]
 # --with-qtractor also installs qtractor, whose plug-in scanner is our real-host check.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libfftw3-dev libsndfile1-dev sox imagemagick
+packages=(build-essential cmake pkg-config libfftw3-dev libsndfile1-dev sox
           libgtest-dev libbenchmark-dev)
 if [[ "${1:-}" == "--with-qtractor" ]]; then
   packages+=(qtractor)
 fi
+# The demo's pictures are spectrograms drawn by sox, put side by side by ImageMagick.
+packages+=(imagemagick)
 
 missing=()
 for package in "${packages[@]}"; do

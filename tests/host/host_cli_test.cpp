@@ -277,6 +277,17 @@ TEST(HostCommand, AllowTruncatedRendersWhatIsThere) {
     EXPECT_EQ(readBack(dir / "out.wav").frames(), 8192u - 2048u);
 }
 
+// --help is where users look up what the exit status means and what --rate applies to.
+TEST(HostCommand, HelpDocumentsExitStatusAndRate) {
+    const HostRun run = host({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* text : {"exit status: 0 done; 2 bad usage or bad input", "1 a failure while",
+                             "the demo signal's sample rate", "a file renders at its own rate",
+                             "render PLUGIN IN OUT", "render PLUGIN --demo OUT"})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text;
+    EXPECT_EQ(host({}).status, 2);
+}
+
 // Brasquel at Depth 0.5 passes its input; it reports 512 samples of latency and delays by 1024,
 // so a compensated render is the input 512 samples late, and an uncompensated one 1024. The
 // tail after the input holds the rest of the input and then ends within a quiet frame.
@@ -468,11 +479,11 @@ TEST(HostCommand, InterruptedRenderLeavesNothing) {
     const auto hiss = quelvar::test::noise(2 * 44100 * 30, 0.3f);
     writeWav(dir / "long.wav", 2, hiss, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     std::ofstream(dir / "out.wav") << "kept";
+    const std::string plugin = pluginPath("Osmalith");
+    const std::string in = dir / "long.wav", out = dir / "out.wav";
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const std::string plugin = pluginPath("Osmalith");
-        const std::string in = dir / "long.wav", out = dir / "out.wav";
         execl(QUELVAR_HOST_PROGRAM, "quelvar-host", "render", plugin.c_str(), in.c_str(),
               out.c_str(), "--param", "9=1", static_cast<char*>(nullptr));
         _exit(127);

@@ -56,7 +56,7 @@ panel() {
     local length pad
     length=$(soxi -D "$wav")
     pad=$(awk -v s="$seconds" -v l="$length" 'BEGIN { print (s > l ? s - l : 0) }')
-    sox "$wav" -n pad 0 "$pad" trim 0 "$seconds" "${extra[@]}" \
+    sox -V1 "$wav" -n pad 0 "$pad" trim 0 "$seconds" "${extra[@]}" \
         spectrogram -x 560 -y "$height" -t "$title" -c "" -o "$png"
 }
 

@@ -28,8 +28,8 @@ const char* const kUsage =
     "\n"
     "render runs IN through the plug-in into OUT; OUT's name sets its type (.wav, .flac,\n"
     ".aiff, .ogg) and it keeps IN's sample format where that type can hold it. OUT is replaced\n"
-    "only when the render succeeds, a link is written through, and a FIFO or device such as\n"
-    "/dev/null is written into. render never writes over IN.\n"
+    "only when the render succeeds, a link is written through, and a FIFO or character device\n"
+    "such as /dev/null is written into. render never writes over IN.\n"
     "  --param INDEX=VALUE  set a parameter (0..1) after the program; may be repeated\n"
     "  --program N          choose program N first\n"
     "  --block N            host block size (default 512)\n"
@@ -105,8 +105,6 @@ int info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     for (size_t p = 0; p < names.size(); ++p) out << "  " << p << ": " << names[p] << '\n';
     return 0;
 }
-
-constexpr int64_t kDemoBlock = 4096;
 
 // Where render's input comes from: a file read in blocks, or the demo signal held whole.
 class RenderInput {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Renders the demo signal through every plug-in built so far, at the settings listed for it in
-# demo/<Product>.txt, and draws a picture beside each render so the effect can be seen: the
-# demo signal's spectrogram beside the output's, channels L and R from 0 to 8 kHz where the
-# music lies, and both channels mixed over the whole range below. Prints one line per file
-# written; exits 1 if any render fails or clips.
+# demo/<Product>.txt, and draws a spectrogram beside each render so the effect can be seen.
+# Prints one line per file written.
+# Each picture shows the demo signal beside the output, channels L and R from 0 to 8 kHz where
+# the music lies and both channels mixed over the whole range below. Exits 1 if any render
+# fails or clips.
 #
 # usage: scripts/demo.sh [OUTDIR]          (default: out/demo)
 #   QUELVAR_BUILD   build directory holding plugins/ and host/ (default: build)

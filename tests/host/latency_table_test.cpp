@@ -74,10 +74,20 @@ TEST(LatencyTable, ReadmeFiguresAreWhatTheEffectsDo) {
     const auto table = readmeTable();
     const auto built = test::builtPlugins();
     ASSERT_FALSE(built.empty());
-    const std::string scratch =
-        (fs::temp_directory_path() / ("quelvar-impulse-" + std::to_string(getpid()) + ".wav"))
-            .string();
-    const std::string rendered = scratch + ".out.wav";
+    // Removed however the test ends.
+    struct Scratch {
+        std::string impulse =
+            (fs::temp_directory_path() / ("quelvar-impulse-" + std::to_string(getpid()) + ".wav"))
+                .string();
+        std::string rendered = impulse + ".out.wav";
+        ~Scratch() {
+            std::error_code ignored;
+            fs::remove(impulse, ignored);
+            fs::remove(rendered, ignored);
+        }
+    } files;
+    const std::string& scratch = files.impulse;
+    const std::string& rendered = files.rendered;
     constexpr size_t kAt = 4096;
     {
         std::vector<float> impulse(2 * 16384, 0.0f);
@@ -123,6 +133,4 @@ TEST(LatencyTable, ReadmeFiguresAreWhatTheEffectsDo) {
         }
         EXPECT_EQ(row.left, row.delay - row.reported);
     }
-    fs::remove(scratch);
-    fs::remove(rendered);
 }

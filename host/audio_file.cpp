@@ -4,121 +4,373 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <sstream>
+
+#include "host/output_target.h"
 
 namespace quelvar {
 namespace host {
 namespace {
 
-struct SndfileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
-using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
+// libsndfile quietly trusts the file's length over a header that promises more; its log keeps
+// the promise ("data : 400000 (should be 200000)"). The audio chunk's line is what tells a cut
+// file from one with a loose outer size.
+bool headerPromisesMore(SNDFILE* file) {
+    char log[8192] = {};
+    sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        if (line.compare(start, 4, "data") != 0 && line.compare(start, 4, "SSND") != 0) continue;
+        unsigned long long declared = 0, actual = 0;
+        const size_t colon = line.find(':');
+        const size_t should = line.find("(should be ");
+        if (colon == std::string::npos || should == std::string::npos) continue;
+        declared = std::strtoull(line.c_str() + colon + 1, nullptr, 0);
+        actual = std::strtoull(line.c_str() + should + 11, nullptr, 0);
+        // 0 and 0xffffffff are what streaming writers put in for "unknown length".
+        if (declared > actual && declared != 0xffffffffull) return true;
+    }
+    return false;
+}
 
-// A file created next to its final name; removed again unless `commit` renamed it into place.
-class PendingFile {
-public:
-    explicit PendingFile(const std::string& target) : target(target) {
-        path = target + ".partial-XXXXXX";
-        descriptor = mkstemp(&path[0]);
-        if (descriptor < 0) return;
-        // mkstemp makes the file private; give it the mode a plain new file would have.
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(descriptor, 0666 & ~mask);
-    }
-    ~PendingFile() {
-        if (descriptor >= 0) close(descriptor);
-        if (!committed && descriptor >= 0) unlink(path.c_str());
-    }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
+int extensionType(const std::string& path, std::string& error) {
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return SF_FORMAT_WAV;
+    std::string suffix = name.substr(dot + 1);
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (suffix == "wav" || suffix == "wave") return SF_FORMAT_WAV;
+    if (suffix == "flac") return SF_FORMAT_FLAC;
+    if (suffix == "aif" || suffix == "aiff" || suffix == "aifc") return SF_FORMAT_AIFF;
+    if (suffix == "ogg" || suffix == "oga") return SF_FORMAT_OGG;
+    error = "cannot tell the file type of " + path + ": name it .wav, .flac, .aiff or .ogg";
+    return 0;
+}
 
-    bool created() const { return descriptor >= 0; }
-    int fd() const { return descriptor; }
-    bool commit() {
-        committed = std::rename(path.c_str(), target.c_str()) == 0;
-        return committed;
+int defaultSubtype(int type) {
+    switch (type) {
+    case SF_FORMAT_FLAC: return SF_FORMAT_PCM_24;
+    case SF_FORMAT_OGG: return SF_FORMAT_VORBIS;
+    default: return SF_FORMAT_FLOAT;
     }
+}
 
-private:
-    std::string target;
-    std::string path;
-    int descriptor = -1;
-    bool committed = false;
-};
+const char* subtypeName(int subtype) {
+    switch (subtype) {
+    case SF_FORMAT_PCM_16: return "16-bit";
+    case SF_FORMAT_PCM_24: return "24-bit";
+    case SF_FORMAT_PCM_32: return "32-bit";
+    case SF_FORMAT_FLOAT: return "32-bit float";
+    case SF_FORMAT_DOUBLE: return "64-bit float";
+    case SF_FORMAT_VORBIS: return "Vorbis";
+    default: return "its";
+    }
+}
 
-}  // namespace
-
-bool readStereo(const std::string& path, StereoSignal& signal, std::string& error) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
-        error = "no such file: " + path;
-        return false;
-    }
-    SF_INFO info{};
-    SndfileHandle file(sf_open(path.c_str(), SFM_READ, &info));
-    if (!file) {
-        error = "cannot read audio from " + path + ": " + sf_strerror(nullptr);
-        return false;
-    }
-    if (info.channels < 1 || info.channels > 2) {
-        error = path + " has " + std::to_string(info.channels) +
-                " channels; only mono and stereo input can be rendered";
-        return false;
-    }
-    std::vector<float> interleaved(static_cast<size_t>(info.frames) * info.channels);
-    const sf_count_t got = sf_readf_float(file.get(), interleaved.data(), info.frames);
-    if (got < 0 || got != info.frames) {
-        error = "cannot read all of " + path + ": " + sf_strerror(file.get());
-        return false;
-    }
-    const size_t frames = static_cast<size_t>(got);
-    signal.rate = info.samplerate;
-    signal.left.resize(frames);
-    signal.right.resize(frames);
-    for (size_t i = 0; i < frames; ++i) {
-        signal.left[i] = interleaved[i * info.channels];
-        signal.right[i] = interleaved[i * info.channels + info.channels - 1];
+bool writeAll(int fd, const void* data, size_t size, std::string& error) {
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = ::write(fd, bytes, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            error = std::strerror(put == 0 ? ENOSPC : errno);
+            return false;
+        }
+        bytes += put;
+        size -= static_cast<size_t>(put);
     }
     return true;
 }
 
-bool writeFloatWav(const std::string& path, const StereoSignal& signal, std::string& error) {
-    PendingFile pending(path);
-    if (!pending.created()) {
-        error = "cannot create " + path + ": " + std::strerror(errno);
-        return false;
+// Float WAV with the 18-byte format chunk that sox and older readers expect (libsndfile writes
+// 16 bytes, or an extensible header that sox also warns about).
+class FloatWavWriter : public AudioWriter {
+public:
+    FloatWavWriter(int fd, int rate, bool doubles) : fd(fd), rate(rate), doubles(doubles) {}
+
+    bool start(std::string& error) {
+        std::vector<unsigned char> header(kHeaderBytes, 0);
+        fillHeader(header, 0);
+        return writeAll(fd, header.data(), header.size(), error);
+    }
+
+    bool write(const float* interleaved, int64_t frames, std::string& error) override {
+        const size_t samples = static_cast<size_t>(frames) * 2;
+        const uint64_t bytes = samples * (doubles ? 8 : 4);
+        if (kHeaderBytes - 8 + dataBytes + bytes > 0xffffffffull) {
+            error = "longer than a WAV file can hold (4 GB); name the output .flac";
+            return false;
+        }
+        bool written;
+        if (doubles) {
+            widened.assign(interleaved, interleaved + samples);
+            written = writeAll(fd, widened.data(), bytes, error);
+        } else {
+            written = writeAll(fd, interleaved, bytes, error);
+        }
+        dataBytes += bytes;
+        this->frames += frames;
+        return written;
+    }
+
+    bool finish(std::string& error) override {
+        std::vector<unsigned char> header(kHeaderBytes, 0);
+        fillHeader(header, dataBytes);
+        if (pwrite(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) {
+            error = std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr size_t kHeaderBytes = 12 + 8 + 18 + 8 + 4 + 8;
+
+    static void put(std::vector<unsigned char>& at, size_t offset, uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            at[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+    }
+    static void tag(std::vector<unsigned char>& at, size_t offset, const char* text) {
+        std::memcpy(&at[offset], text, 4);
+    }
+
+    void fillHeader(std::vector<unsigned char>& h, uint64_t data) const {
+        const int sampleBytes = doubles ? 8 : 4;
+        tag(h, 0, "RIFF");
+        put(h, 4, kHeaderBytes - 8 + data, 4);
+        tag(h, 8, "WAVE");
+        tag(h, 12, "fmt ");
+        put(h, 16, 18, 4);
+        put(h, 20, 3, 2);  // IEEE float
+        put(h, 22, 2, 2);
+        put(h, 24, static_cast<uint64_t>(rate), 4);
+        put(h, 28, static_cast<uint64_t>(rate) * 2 * sampleBytes, 4);
+        put(h, 32, 2 * sampleBytes, 2);
+        put(h, 34, 8 * sampleBytes, 2);
+        put(h, 36, 0, 2);  // no extension
+        tag(h, 38, "fact");
+        put(h, 42, 4, 4);
+        put(h, 46, static_cast<uint64_t>(frames), 4);
+        tag(h, 50, "data");
+        put(h, 54, data, 4);
+    }
+
+    int fd;
+    int rate;
+    bool doubles;
+    uint64_t dataBytes = 0;
+    int64_t frames = 0;
+    std::vector<double> widened;
+};
+
+class SndfileWriter : public AudioWriter {
+public:
+    explicit SndfileWriter(SNDFILE* file) : file(file) {}
+    ~SndfileWriter() override {
+        if (file) sf_close(file);
+    }
+    bool write(const float* interleaved, int64_t frames, std::string& error) override {
+        if (sf_writef_float(file, interleaved, frames) != frames) {
+            error = sf_strerror(file);
+            return false;
+        }
+        return true;
+    }
+    bool finish(std::string& error) override {
+        const int result = sf_close(file);
+        file = nullptr;
+        if (result != 0) {
+            error = sf_error_number(result);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    SNDFILE* file;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioReader> AudioReader::open(const std::string& path, bool allowTruncated,
+                                               std::string& error, std::string& warning) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        error = "no such file: " + path;
+        return nullptr;
     }
     SF_INFO info{};
-    info.samplerate = signal.rate;
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+        error = "cannot read audio from " + path + ": " + sf_strerror(nullptr);
+        return nullptr;
+    }
+    std::unique_ptr<AudioReader> reader(new AudioReader);
+    reader->file = file;
+    reader->path = path;
+    reader->sampleRate = info.samplerate;
+    reader->channels = info.channels;
+    reader->fileFormat = info.format;
+    reader->promised = info.frames;
+    reader->allowTruncated = allowTruncated;
+    if (info.channels < 1 || info.channels > 2) {
+        error = path + " has " + std::to_string(info.channels) +
+                " channels; only mono and stereo input can be rendered";
+        return nullptr;
+    }
+    std::string problem;
+    if (info.frames <= 0)
+        problem = path + " holds no audio (a header only)";
+    else if (headerPromisesMore(file))
+        problem = path + " is truncated: it holds fewer frames than its header promises";
+    if (!problem.empty()) {
+        if (!allowTruncated) {
+            error = problem + "; --allow-truncated renders what is there";
+            return nullptr;
+        }
+        warning = problem + "; rendering what is there";
+    }
+    return reader;
+}
+
+AudioReader::~AudioReader() {
+    if (file) sf_close(file);
+}
+
+int64_t AudioReader::read(float* left, float* right, int64_t count, std::string& error) {
+    interleaved.resize(static_cast<size_t>(count) * channels);
+    const sf_count_t got = sf_readf_float(file, interleaved.data(), count);
+    if (got < 0 || sf_error(file) != SF_ERR_NO_ERROR) {
+        error = "cannot read " + path + " (is it cut short?): " + sf_strerror(file);
+        return -1;
+    }
+    for (sf_count_t i = 0; i < got; ++i) {
+        left[i] = interleaved[static_cast<size_t>(i * channels)];
+        right[i] = interleaved[static_cast<size_t>(i * channels + channels - 1)];
+    }
+    delivered += got;
+    // A compressed file's frame count comes from its header too: a cut one ends early.
+    if (got < count && delivered < promised && !allowTruncated) {
+        error = path + " is truncated: it ends after " + std::to_string(delivered) + " of the " +
+                std::to_string(promised) +
+                " frames its header promises; --allow-truncated "
+                "renders what is there";
+        return -1;
+    }
+    return got;
+}
+
+bool readStereo(const std::string& path, StereoSignal& signal, std::string& error) {
+    std::string warning;
+    const auto reader = AudioReader::open(path, false, error, warning);
+    if (!reader) return false;
+    signal.rate = reader->rate();
+    signal.left.resize(static_cast<size_t>(reader->frames()));
+    signal.right.resize(signal.left.size());
+    const int64_t got =
+        reader->read(signal.left.data(), signal.right.data(), reader->frames(), error);
+    if (got < 0) return false;
+    signal.left.resize(static_cast<size_t>(got));
+    signal.right.resize(static_cast<size_t>(got));
+    return true;
+}
+
+bool chooseOutputFormat(const std::string& path, int inputFormat, const std::string& formatOption,
+                        int rate, int& format, std::string& note, std::string& error) {
+    const int type = extensionType(path, error);
+    if (type == 0) return false;
+    SF_INFO probe{};
+    probe.channels = 2;
+    probe.samplerate = rate;
+    if (!formatOption.empty()) {
+        const struct {
+            const char* name;
+            int subtype;
+        } names[] = {{"pcm16", SF_FORMAT_PCM_16},
+                     {"pcm24", SF_FORMAT_PCM_24},
+                     {"pcm32", SF_FORMAT_PCM_32},
+                     {"float", SF_FORMAT_FLOAT},
+                     {"double", SF_FORMAT_DOUBLE}};
+        int subtype = 0;
+        for (const auto& entry : names)
+            if (formatOption == entry.name) subtype = entry.subtype;
+        if (subtype == 0) {
+            error =
+                "bad format '" + formatOption + "': expected pcm16, pcm24, pcm32, float or double";
+            return false;
+        }
+        probe.format = type | subtype;
+        if (!sf_format_check(&probe)) {
+            error = "a " + path + " file cannot hold " + subtypeName(subtype) + " samples";
+            return false;
+        }
+        format = probe.format;
+        return true;
+    }
+    const int inputSubtype = inputFormat & SF_FORMAT_SUBMASK;
+    probe.format = type | inputSubtype;
+    if (inputSubtype != 0 && sf_format_check(&probe)) {
+        format = probe.format;
+        return true;
+    }
+    format = type | defaultSubtype(type);
+    if (inputSubtype != 0)
+        note = "the output type cannot hold the input's sample format; writing " +
+               std::string(subtypeName(defaultSubtype(type))) + " samples";
+    return true;
+}
+
+std::unique_ptr<AudioWriter> AudioWriter::create(int fd, int format, int rate, std::string& error) {
+    const int subtype = format & SF_FORMAT_SUBMASK;
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV &&
+        (subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE)) {
+        std::unique_ptr<FloatWavWriter> writer(
+            new FloatWavWriter(fd, rate, subtype == SF_FORMAT_DOUBLE));
+        if (!writer->start(error)) return nullptr;
+        return writer;
+    }
+    SF_INFO info{};
+    info.samplerate = rate;
     info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    {
-        SndfileHandle file(sf_open_fd(pending.fd(), SFM_WRITE, &info, SF_FALSE));
-        if (!file) {
-            error = "cannot write " + path + ": " + sf_strerror(nullptr);
-            return false;
-        }
-        std::vector<float> interleaved(signal.frames() * 2);
-        for (size_t i = 0; i < signal.frames(); ++i) {
-            interleaved[2 * i] = signal.left[i];
-            interleaved[2 * i + 1] = signal.right[i];
-        }
-        const auto frames = static_cast<sf_count_t>(signal.frames());
-        if (sf_writef_float(file.get(), interleaved.data(), frames) != frames) {
-            error = "cannot write " + path + ": " + sf_strerror(file.get());
-            return false;
-        }
-    }  // closing the handle completes the WAV header
-    if (fsync(pending.fd()) != 0 || !pending.commit()) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    info.format = format;
+    SNDFILE* file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+    if (!file) {
+        error = sf_strerror(nullptr);
+        return nullptr;
+    }
+    // Integer formats keep full scale at full scale instead of wrapping past it.
+    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    return std::unique_ptr<AudioWriter>(new SndfileWriter(file));
+}
+
+bool writeSignal(const std::string& path, const StereoSignal& signal, std::string& error) {
+    int format = 0;
+    std::string note;
+    if (!chooseOutputFormat(path, 0, "", signal.rate, format, note, error)) return false;
+    bool badUsage = false;
+    auto target = OutputTarget::open(path, error, badUsage);
+    if (!target) return false;
+    std::string why;
+    auto writer = AudioWriter::create(target->fd(), format, signal.rate, why);
+    std::vector<float> interleaved(2 * signal.frames());
+    for (size_t i = 0; i < signal.frames(); ++i) {
+        interleaved[2 * i] = signal.left[i];
+        interleaved[2 * i + 1] = signal.right[i];
+    }
+    if (!writer || !writer->write(interleaved.data(), static_cast<int64_t>(signal.frames()), why) ||
+        !writer->finish(why)) {
+        error = "cannot write " + path + ": " + why;
         return false;
     }
-    return true;
+    return target->commit(error);
 }
 
 }  // namespace host

@@ -1,9 +1,14 @@
-// Audio files for the command-line host, read and written through libsndfile.
+// Audio files for the command-line host, read and written in blocks through libsndfile (and a
+// small writer of our own for float WAV), so a render's memory does not grow with its length.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+struct sf_private_tag;
 
 namespace quelvar {
 namespace host {
@@ -15,14 +20,65 @@ struct StereoSignal {
     size_t frames() const { return left.size(); }
 };
 
-// Reads any file libsndfile knows. A mono file feeds both channels; a file with more than two
-// channels is refused, since our effects have exactly two inputs. Returns false and sets
-// `error` (one line) on failure.
+// An input file, read block by block. A mono file feeds both channels.
+class AudioReader {
+public:
+    // Refuses files with more than two channels, files that hold no frames and files that hold
+    // fewer frames than their header promises (unless `allowTruncated`, which instead adds a
+    // line to `warning`). Returns null with a one-line `error`.
+    static std::unique_ptr<AudioReader> open(const std::string& path, bool allowTruncated,
+                                             std::string& error, std::string& warning);
+    ~AudioReader();
+    AudioReader(const AudioReader&) = delete;
+    AudioReader& operator=(const AudioReader&) = delete;
+
+    int rate() const { return sampleRate; }
+    int format() const { return fileFormat; }  // libsndfile's type and sample format bits
+    int64_t frames() const { return promised; }
+
+    // Reads up to `count` frames. Returns the frames read (fewer only at the end), or -1 with
+    // `error` set when the file fails or ends before the frames its header promised (the last
+    // only when truncation was not allowed).
+    int64_t read(float* left, float* right, int64_t count, std::string& error);
+
+private:
+    AudioReader() = default;
+    sf_private_tag* file = nullptr;
+    std::string path;
+    int sampleRate = 0;
+    int channels = 0;
+    int fileFormat = 0;
+    int64_t promised = 0;
+    int64_t delivered = 0;
+    bool allowTruncated = false;
+    std::vector<float> interleaved;
+};
+
+// Reads a whole file (a mono one into both channels). Returns false with a one-line `error`.
 bool readStereo(const std::string& path, StereoSignal& signal, std::string& error);
 
-// Writes a 32-bit float WAV. The data goes to a temporary file beside `path` that is renamed
-// over it only when complete, so a failed write leaves no file and no half-written one.
-bool writeFloatWav(const std::string& path, const StereoSignal& signal, std::string& error);
+// The output's libsndfile format: the type follows the name (.wav, .flac, .aif/.aiff, .ogg; a
+// name without a suffix, such as /dev/null, is WAV); the sample format is `formatOption`
+// (pcm16, pcm24, pcm32, float, double) when given, else the input's (`inputFormat`, 0 for a
+// generated signal) where the type can hold it, else the type's own default. `note` explains a
+// sample format that differs from the input's. Returns false with `error` on a name or option
+// that cannot be honoured.
+bool chooseOutputFormat(const std::string& path, int inputFormat, const std::string& formatOption,
+                        int rate, int& format, std::string& note, std::string& error);
+
+// Writes stereo audio into a seekable descriptor it does not own.
+class AudioWriter {
+public:
+    static std::unique_ptr<AudioWriter> create(int fd, int format, int rate, std::string& error);
+    virtual ~AudioWriter() = default;
+    // `interleaved` holds `frames` left/right pairs.
+    virtual bool write(const float* interleaved, int64_t frames, std::string& error) = 0;
+    // Completes the header. Nothing may be written after.
+    virtual bool finish(std::string& error) = 0;
+};
+
+// Writes a whole signal to `path` the way render writes its output (see OutputTarget).
+bool writeSignal(const std::string& path, const StereoSignal& signal, std::string& error);
 
 }  // namespace host
 }  // namespace quelvar

@@ -1,11 +1,13 @@
 #include "host/cli.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "host/audio_file.h"
 #include "host/command_line.h"
 #include "host/demo_signal.h"
+#include "host/output_target.h"
 #include "host/progress_bar.h"
 #include "host/render.h"
 #include "host/vst_host.h"
@@ -20,9 +22,29 @@ constexpr double kLongJobSeconds = 30.0;  // a render shorter than this needs no
 
 const char* const kUsage =
     "usage: quelvar-host info PLUGIN\n"
-    "       quelvar-host render PLUGIN [IN.wav] OUT.wav [--param INDEX=VALUE ...] [--program N]\n"
-    "                           [--block N] [--rate HZ] [--keep-latency]\n"
-    "       quelvar-host signal OUT.wav [--rate HZ]\n";
+    "       quelvar-host render PLUGIN IN OUT [options]\n"
+    "       quelvar-host render PLUGIN --demo OUT [--rate HZ] [options]\n"
+    "       quelvar-host signal OUT [--rate HZ]\n"
+    "\n"
+    "render runs IN through the plug-in into OUT; OUT's name sets its type (.wav, .flac,\n"
+    ".aiff, .ogg) and it keeps IN's sample format where that type can hold it. OUT is replaced\n"
+    "only when the render succeeds, a link is written through, and a FIFO or character device\n"
+    "such as /dev/null is written into. render never writes over IN.\n"
+    "  --param INDEX=VALUE  set a parameter (0..1) after the program; may be repeated\n"
+    "  --program N          choose program N first\n"
+    "  --block N            host block size (default 512)\n"
+    "  --demo               render the generated demo signal instead of a file\n"
+    "  --rate HZ            the demo signal's sample rate (default 44100); applies to --demo\n"
+    "                       and signal only, a file renders at its own rate\n"
+    "  --format F           OUT's sample format: pcm16, pcm24, pcm32, float or double\n"
+    "  --keep-latency       keep the reported latency at the start (by default it is removed,\n"
+    "                       as a DAW's delay compensation does)\n"
+    "  --same-length        end OUT where IN ends (by default the effect's tail is kept until\n"
+    "                       it falls below -120 dBFS, at most 30 s)\n"
+    "  --allow-truncated    render an input that holds less than its header promises\n"
+    "\n"
+    "exit status: 0 done; 2 bad usage or bad input (nothing is written); 1 a failure while\n"
+    "running, such as a plug-in that does not load or a full disk.\n";
 
 // A plug-in file with one open effect instance.
 struct Loaded {
@@ -84,53 +106,122 @@ int info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return 0;
 }
 
+// Where render's input comes from: a file read in blocks, or the demo signal held whole.
+class RenderInput {
+public:
+    bool open(const RenderCommand& command, std::string& error, std::string& warning) {
+        if (command.demo) {
+            demo = demoSignal(command.rate ? command.rate : 44100);
+            return true;
+        }
+        file = AudioReader::open(command.input, command.allowTruncated, error, warning);
+        return file != nullptr;
+    }
+    int rate() const { return file ? file->rate() : demo.rate; }
+    int format() const { return file ? file->format() : 0; }
+    int64_t frames() const { return file ? file->frames() : static_cast<int64_t>(demo.frames()); }
+    int64_t read(float* left, float* right, int64_t count, std::string& error) {
+        if (file) return file->read(left, right, count, error);
+        const int64_t got = std::min<int64_t>(count, frames() - position);
+        std::copy_n(demo.left.begin() + position, got, left);
+        std::copy_n(demo.right.begin() + position, got, right);
+        position += got;
+        return got;
+    }
+
+private:
+    std::unique_ptr<AudioReader> file;
+    StereoSignal demo;
+    int64_t position = 0;
+};
+
 int render(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            bool terminal) {
     RenderCommand command;
-    std::string error;
-    if (!parseRenderCommand(args, command, error)) {
+    std::string error, warning;
+    auto fail = [&](int status) {
         err << "quelvar-host: " << error << '\n';
-        return kUsageError;
+        return status;
+    };
+    if (!parseRenderCommand(args, command, error)) return fail(kUsageError);
+
+    // Everything that can be refused is checked before anything is written.
+    RenderInput input;
+    if (!input.open(command, error, warning)) return fail(kUsageError);
+    if (!command.demo && sameFile(command.input, command.output)) {
+        error = "refusing to write over the input: " + command.output + " is " + command.input;
+        return fail(kUsageError);
     }
-    // Everything that can fail is checked before anything is written.
-    StereoSignal input;
-    if (command.input.empty()) {
-        input = demoSignal(command.rate ? command.rate : 44100);
-    } else {
-        if (!readStereo(command.input, input, error)) {
-            err << "quelvar-host: " << error << '\n';
-            return kFailed;
-        }
-        if (command.rate && command.rate != input.rate) {
-            err << "quelvar-host: --rate " << command.rate << " differs from the rate of "
-                << command.input << " (" << input.rate << " Hz); the input's rate is used\n";
-            return kUsageError;
-        }
+    if (sameFile(command.plugin, command.output)) {
+        error = "refusing to write over the plug-in: " + command.output + " is " + command.plugin;
+        return fail(kUsageError);
     }
+    int format = 0;
+    std::string formatNote;
+    if (!chooseOutputFormat(command.output, input.format(), command.format, input.rate(), format,
+                            formatNote, error))
+        return fail(kUsageError);
+
     Loaded loaded;
-    if (!load(command.plugin, loaded, error) ||
-        !checkSettings(*loaded.instance, command.settings, error)) {
-        err << "quelvar-host: " << error << '\n';
-        return kFailed;
-    }
+    if (!load(command.plugin, loaded, error)) return fail(kFailed);
     const Instance& effect = *loaded.instance;
+    if (!checkSettings(effect, command.settings, error)) return fail(kUsageError);
     if (effect.record()->numInputs != 2 || effect.record()->numOutputs != 2) {
-        err << "quelvar-host: " << command.plugin << " has " << effect.record()->numInputs
-            << " inputs and " << effect.record()->numOutputs << " outputs; render needs 2 and 2\n";
-        return kFailed;
+        error = command.plugin + " has " + std::to_string(effect.record()->numInputs) +
+                " inputs and " + std::to_string(effect.record()->numOutputs) +
+                " outputs; render needs 2 and 2";
+        return fail(kFailed);
     }
 
-    StereoSignal output;
+    bool refused = false;
+    auto target = OutputTarget::open(command.output, error, refused);
+    if (!target) return fail(refused ? kUsageError : kFailed);
+    std::string why;
+    auto writer = AudioWriter::create(target->fd(), format, input.rate(), why);
+    if (!writer) {
+        error = "cannot write " + command.output + ": " + why;
+        return fail(kFailed);
+    }
+
+    int status = 0;
+    RenderReport report;
     {
-        const bool longJob = input.frames() > kLongJobSeconds * input.rate;
+        const bool longJob = input.frames() > kLongJobSeconds * input.rate();
         ProgressBar bar(err, terminal && longJob);
-        output = host::render(effect, input, command.settings,
-                              [&](int64_t done, int64_t total) { bar.update(done, total); });
+        report = host::render(
+            effect, input.rate(), command.settings,
+            [&](float* left, float* right, int64_t count) {
+                const int64_t got = input.read(left, right, count, error);
+                if (got < 0) status = kUsageError;
+                return got;
+            },
+            [&](const float* interleaved, int64_t frames) {
+                if (writer->write(interleaved, frames, why)) return true;
+                error = "cannot write " + command.output + ": " + why;
+                status = kFailed;
+                return false;
+            },
+            [&](int64_t done) { bar.update(done, input.frames()); });
     }
-    if (!writeFloatWav(command.output, output, error)) {
-        err << "quelvar-host: " << error << '\n';
-        return kFailed;
+    if (!report.completed) return fail(status ? status : kFailed);
+    if (!writer->finish(why)) {
+        error = "cannot write " + command.output + ": " + why;
+        return fail(kFailed);
     }
+    if (!target->commit(error)) return fail(kFailed);
+
+    if (!warning.empty()) err << "quelvar-host: warning: " << warning << '\n';
+    if (!formatNote.empty()) err << "quelvar-host: " << formatNote << '\n';
+    if (report.latencyRemoved > 0)
+        err << "quelvar-host: removed the reported latency of " << report.latencyRemoved
+            << " samples from the start, as a DAW's delay compensation does; any delay beyond it"
+               " stays in the output\n";
+    if (report.tailCapped)
+        err << "quelvar-host: the effect still sounded " << kMaxTailSeconds
+            << " s after the input ended; the tail is cut there\n";
+    if (report.clippedSamples > 0)
+        err << "quelvar-host: warning: " << report.clippedSamples << " of "
+            << 2 * report.outputFrames << " output samples clipped at full scale\n";
     out << command.output << '\n';
     return 0;
 }
@@ -142,7 +233,7 @@ int signal(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "quelvar-host: " << error << '\n';
         return kUsageError;
     }
-    if (!writeFloatWav(command.output, demoSignal(command.rate), error)) {
+    if (!writeSignal(command.output, demoSignal(command.rate), error)) {
         err << "quelvar-host: " << error << '\n';
         return kFailed;
     }

@@ -107,7 +107,8 @@ bool splitWords(const std::vector<std::string>& args, const std::vector<std::str
 bool parseRenderCommand(const std::vector<std::string>& args, RenderCommand& command,
                         std::string& error) {
     Words words;
-    if (!splitWords(args, {"--param", "--program", "--block", "--rate"}, {"--keep-latency"}, words,
+    if (!splitWords(args, {"--param", "--program", "--block", "--rate", "--format"},
+                    {"--keep-latency", "--same-length", "--demo", "--allow-truncated"}, words,
                     error))
         return false;
     for (const auto& option : words.options) {
@@ -131,19 +132,30 @@ bool parseRenderCommand(const std::vector<std::string>& args, RenderCommand& com
         } else if (name == "--rate") {
             if (!parseRange("sample rate", value, kMinRate, kMaxRate, command.rate, error))
                 return false;
+        } else if (name == "--format") {
+            command.format = value;
         } else if (name == "--keep-latency") {
             command.settings.keepLatency = true;
+        } else if (name == "--same-length") {
+            command.settings.sameLength = true;
+        } else if (name == "--demo") {
+            command.demo = true;
+        } else if (name == "--allow-truncated") {
+            command.allowTruncated = true;
         }
     }
-    if (words.positional.size() == 2) {
-        command.plugin = words.positional[0];
-        command.output = words.positional[1];
-    } else if (words.positional.size() == 3) {
-        command.plugin = words.positional[0];
-        command.input = words.positional[1];
-        command.output = words.positional[2];
-    } else {
-        error = "render needs PLUGIN [IN.wav] OUT.wav";
+    // Two words must never mean "render the demo over this file": the demo is asked for by name.
+    const size_t wanted = command.demo ? 2 : 3;
+    if (words.positional.size() != wanted) {
+        error = command.demo ? "render --demo needs PLUGIN OUT (and no input file)"
+                             : "render needs PLUGIN IN OUT (or PLUGIN --demo OUT)";
+        return false;
+    }
+    command.plugin = words.positional[0];
+    if (!command.demo) command.input = words.positional[1];
+    command.output = words.positional.back();
+    if (command.rate != 0 && !command.demo) {
+        error = "--rate applies to the demo signal only; a file renders at its own rate";
         return false;
     }
     return true;

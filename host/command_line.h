@@ -12,10 +12,13 @@ namespace host {
 
 struct RenderCommand {
     std::string plugin;
-    std::string input;  // empty: render the generated demo signal
+    std::string input;  // empty with `demo`
     std::string output;
     RenderSettings settings;
-    int rate = 0;  // 0: not given
+    bool demo = false;            // render the generated demo signal instead of a file
+    int rate = 0;                 // the demo signal's rate; 0: not given
+    std::string format;           // the output's sample format; empty: the input's
+    bool allowTruncated = false;  // render a cut input as far as it goes
 };
 
 // `args` are the words after "render". Returns false with a one-line `error` on bad input.

@@ -9,6 +9,9 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kSectionSeconds = 2.0;
+// Half of the sections' own level (peaks near 0.37, -8.5 dBFS): resonances, stacked pitch
+// copies and panned parts add up to 6 dB, and the demo must show the effects, not clipping.
+constexpr double kLevel = 0.5;
 
 // A tone with three harmonics falling off by half each.
 double harmonicTone(double phase) {
@@ -75,8 +78,8 @@ StereoSignal demoSignal(int rate) {
             left = base + shape * hiss * (leftLoud ? 0.6 : 0.3);
             right = base + shape * hiss * (leftLoud ? 0.3 : 0.6);
         }
-        signal.left[i] = static_cast<float>(fade * left);
-        signal.right[i] = static_cast<float>(fade * right);
+        signal.left[i] = static_cast<float>(kLevel * fade * left);
+        signal.right[i] = static_cast<float>(kLevel * fade * right);
     }
     return signal;
 }

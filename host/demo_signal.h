@@ -7,7 +7,7 @@
 namespace quelvar {
 namespace host {
 
-// Six seconds of stereo at `rate`, peaking below 0.9 and the same at every call:
+// Six seconds of stereo at `rate`, peaking near 0.37 (-8.5 dBFS) and the same at every call:
 //   0-2 s  a chord of harmonic tones, a different voicing in each channel;
 //   2-4 s  a slow exponential glide from 110 Hz to 3520 Hz, the right channel a fifth above;
 //   4-6 s  short noise bursts over a quiet low tone.

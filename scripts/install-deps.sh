@@ -9,6 +9,8 @@ packages=(build-essential cmake pkg-config libfftw3-dev libsndfile1-dev sox
 if [[ "${1:-}" == "--with-qtractor" ]]; then
   packages+=(qtractor)
 fi
+# The demo's pictures are spectrograms drawn by sox, put side by side by ImageMagick.
+packages+=(imagemagick)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that a real host lists every built plug-in correctly: feeds each .so to Qtractor's
 # plug-in scanner and compares the line it prints (name, audio I/O, parameter count, unique
-# id) with what the plug-in must report. Without Qtractor the check is skipped.
+# id) with what the plug-in must report. Without Qtractor the check is skipped: it says so and
+# exits 77, which CTest reports as "Skipped", not "Passed".
 #
 # usage: scripts/qtractor-scan.sh [PLUGIN_DIR]   (default: $QUELVAR_BUILD/plugins, build/plugins)
 set -euo pipefail
@@ -14,8 +15,8 @@ if [[ -z $scanner ]] && command -v dpkg >/dev/null 2>&1; then
     scanner=$(dpkg -L qtractor 2>/dev/null | grep '/qtractor_plugin_scan$' | head -n 1 || true)
 fi
 if [[ -z $scanner || ! -x $scanner ]]; then
-    echo "qtractor-scan: qtractor_plugin_scan is not installed; check skipped"
-    exit 0
+    echo "qtractor-scan: skipped: qtractor_plugin_scan is not installed (scripts/install-deps.sh --with-qtractor)"
+    exit 77
 fi
 
 # Unique id and parameter count each of our effects must show.

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every plug-in and renders the demo signal through each of
-# them at a few settings: scripts/run-main.sh [OUTDIR]   (default out/demo)
+# Installs what is missing, builds every plug-in, checks the install rule, and renders the demo
+# signal through each of them at a few settings, with a picture of each; fails if a render
+# fails or clips: scripts/run-main.sh [OUTDIR]   (default out/demo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/install-deps.sh
 scripts/build.sh build -DQUELVAR_TESTS=OFF -DQUELVAR_BENCH=OFF
+scripts/check-install.sh build
 QUELVAR_BUILD="$root/build" scripts/demo.sh "${1:-out/demo}"

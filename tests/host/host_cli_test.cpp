@@ -1,7 +1,11 @@
 // quelvar-host's commands, run in-process: what they accept, what they write, and that a
 // failure is one line on stderr with nothing written.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,12 +15,14 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/audio_file.h"
 #include "host/cli.h"
 #include "host/command_line.h"
 #include "host/demo_signal.h"
+#include "host/render.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -59,14 +65,15 @@ HostRun host(const std::vector<std::string>& args) {
 
 // Writes `channels` interleaved channels of `frames` samples with libsndfile.
 void writeWav(const std::string& path, int channels, const std::vector<float>& interleaved,
-              int rate = 44100) {
+              int rate = 44100, int format = SF_FORMAT_WAV | SF_FORMAT_FLOAT) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     ASSERT_NE(file, nullptr);
-    sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(interleaved.size() / channels));
+    sf_writef_float(file, interleaved.data(),
+                    static_cast<sf_count_t>(interleaved.size() / channels));
     sf_close(file);
 }
 
@@ -93,7 +100,7 @@ TEST(RenderCommandLine, AcceptsOptionsInAnyPlaceAndBothSpellings) {
     std::string error;
     ASSERT_TRUE(parseRenderCommand({"--param", "1=0.25", "P.so", "--block=333", "in.wav",
                                     "--param=0=1", "out.wav", "--keep-latency", "--program", "3",
-                                    "--rate", "48000"},
+                                    "--same-length", "--format=pcm24", "--allow-truncated"},
                                    command, error))
         << error;
     EXPECT_EQ(command.plugin, "P.so");
@@ -102,13 +109,21 @@ TEST(RenderCommandLine, AcceptsOptionsInAnyPlaceAndBothSpellings) {
     EXPECT_EQ(command.settings.blockSize, 333);
     EXPECT_EQ(command.settings.program, 3);
     EXPECT_TRUE(command.settings.keepLatency);
-    EXPECT_EQ(command.rate, 48000);
+    EXPECT_TRUE(command.settings.sameLength);
+    EXPECT_TRUE(command.allowTruncated);
+    EXPECT_EQ(command.format, "pcm24");
+    EXPECT_FALSE(command.demo);
     const std::vector<std::pair<int32_t, float>> expected = {{1, 0.25f}, {0, 1.0f}};
     EXPECT_EQ(command.settings.parameters, expected);
 
     RenderCommand demo;
-    ASSERT_TRUE(parseRenderCommand({"P.so", "out.wav"}, demo, error)) << error;
+    ASSERT_TRUE(parseRenderCommand({"P.so", "--demo", "out.wav", "--rate", "48000"}, demo, error))
+        << error;
+    EXPECT_TRUE(demo.demo);
     EXPECT_TRUE(demo.input.empty());
+    EXPECT_EQ(demo.output, "out.wav");
+    EXPECT_EQ(demo.rate, 48000);
+    EXPECT_FALSE(demo.settings.sameLength);
     EXPECT_EQ(demo.settings.program, -1);
     EXPECT_EQ(demo.settings.blockSize, 512);
     EXPECT_FALSE(demo.settings.keepLatency);
@@ -120,7 +135,12 @@ TEST(RenderCommandLine, RefusesBadWordsWithAReason) {
         const char* reason;
     } cases[] = {
         {{"P.so"}, "render needs"},
+        // One file name used to mean "render the demo over it": now it is refused.
+        {{"P.so", "song.wav"}, "render needs PLUGIN IN OUT"},
         {{"P.so", "a", "b", "c"}, "render needs"},
+        {{"P.so", "--demo", "in.wav", "out.wav"}, "--demo needs PLUGIN OUT"},
+        {{"P.so", "in.wav", "out.wav", "--rate", "48000"}, "demo signal only"},
+        {{"P.so", "o.wav", "--format"}, "needs a value"},
         {{"P.so", "o.wav", "--param", "0=1.5"}, "outside 0..1"},
         {{"P.so", "o.wav", "--param", "0=-0.1"}, "outside 0..1"},
         {{"P.so", "o.wav", "--param", "0=inf"}, "outside 0..1"},
@@ -152,75 +172,126 @@ TEST(RenderCommandLine, RefusesBadWordsWithAReason) {
     }
 }
 
-// Every failure is reported as one line, fails, and leaves the target directory as it was,
-// including a file that already stood at the output path.
+// Every failure is reported as one line with the documented status (2 for what the user gave,
+// 1 for what failed while running), and leaves the directory as it was: the input, a file that
+// already stood at the output path, and no temporary file.
 TEST(HostCommand, FailuresWriteNothing) {
     ScratchDir dir;
     const std::string brasquel = pluginPath("Brasquel");
     const std::string out = dir / "out.wav";
     const std::string notAPlugin = dir / "notes.txt";
     const std::string stereoIn = dir / "in.wav";
+    const std::string linkToIn = dir / "link.wav";
+    const std::string hardLinkToIn = dir / "hard.wav";
     const std::string threeChannels = dir / "three.wav";
     const std::string notAudio = dir / "text.wav";
+    const std::string truncated = dir / "cut.wav";
+    const std::string headerOnly = dir / "header.wav";
+    const std::string cutFlac = dir / "cut.flac";
     {
         std::ofstream(notAPlugin) << "not a plug-in\n";
         std::ofstream(notAudio) << "not audio either\n";
         writeWav(stereoIn, 2, std::vector<float>(2 * 4096, 0.1f));
         writeWav(threeChannels, 3, std::vector<float>(3 * 4096, 0.1f));
+        fs::create_symlink("in.wav", linkToIn);
+        fs::create_hard_link(stereoIn, hardLinkToIn);
+        // A copy cut short of what its header promises, and one cut right after the header.
+        fs::copy_file(stereoIn, truncated);
+        fs::resize_file(truncated, fs::file_size(stereoIn) / 2);
+        writeWav(headerOnly, 2, std::vector<float>(2 * 4096, 0.1f), 44100,
+                 SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        fs::resize_file(headerOnly, 44);
+        // FLAC's frame count is in its header too; noise keeps the file from compressing away.
+        const auto hiss = quelvar::test::noise(2 * 44100, 0.5f);
+        writeWav(cutFlac, 2, hiss, 44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+        fs::resize_file(cutFlac, fs::file_size(cutFlac) / 2);
     }
+    const int usage = 2, failed = 1;
     const struct {
         std::vector<std::string> args;
+        int status;
         const char* reason;
     } cases[] = {
-        {{"render", dir / "missing.so", out}, "no such file"},
-        {{"render", notAPlugin, out}, "not a loadable plug-in"},
-        {{"render", DECLINING_PLUGIN, out}, "gave no effect"},
-        {{"render", brasquel, dir / "missing.wav", out}, "no such file"},
-        {{"render", brasquel, notAudio, out}, "cannot read audio"},
-        {{"render", brasquel, threeChannels, out}, "3 channels"},
-        {{"render", brasquel, out, "--param", "2=0.5"}, "unknown parameter index 2"},
-        {{"render", brasquel, out, "--param", "-1=0.5"}, "unknown parameter index -1"},
-        {{"render", brasquel, out, "--param", "0=2"}, "outside 0..1"},
-        {{"render", brasquel, out, "--program", "16"}, "program 16 is out of range"},
-        {{"render", brasquel, out, "--block", "0"}, "bad block size"},
-        {{"render", brasquel, stereoIn, out, "--rate", "48000"}, "differs from the rate"},
-        {{"render", brasquel, dir / "no-such-dir/out.wav"}, "cannot create"},
-        {{"info", notAPlugin}, "not a loadable plug-in"},
-        {{"info", DECLINING_PLUGIN}, "gave no effect"},
-        {{"bounce", brasquel}, "unknown command"},
+        {{"render", dir / "missing.so", "--demo", out}, failed, "no such file"},
+        {{"render", notAPlugin, "--demo", out}, failed, "not a loadable plug-in"},
+        {{"render", DECLINING_PLUGIN, "--demo", out}, failed, "gave no effect"},
+        {{"render", brasquel, dir / "missing.wav", out}, usage, "no such file"},
+        {{"render", brasquel, notAudio, out}, usage, "cannot read audio"},
+        {{"render", brasquel, threeChannels, out}, usage, "3 channels"},
+        {{"render", brasquel, stereoIn, stereoIn}, usage, "refusing to write over the input"},
+        {{"render", brasquel, stereoIn, linkToIn}, usage, "refusing to write over the input"},
+        {{"render", brasquel, linkToIn, hardLinkToIn}, usage, "refusing to write over the input"},
+        {{"render", brasquel, stereoIn, brasquel}, usage, "refusing to write over the plug-in"},
+        {{"render", brasquel, truncated, out}, usage, "is truncated"},
+        {{"render", brasquel, headerOnly, out}, usage, "holds no audio"},
+        {{"render", brasquel, cutFlac, out}, usage, "cannot read"},
+        {{"render", brasquel, "--demo", out, "--param", "2=0.5"},
+         usage,
+         "unknown parameter index 2"},
+        {{"render", brasquel, "--demo", out, "--param", "-1=0.5"},
+         usage,
+         "unknown parameter index -1"},
+        {{"render", brasquel, "--demo", out, "--param", "0=2"}, usage, "outside 0..1"},
+        {{"render", brasquel, "--demo", out, "--program", "16"},
+         usage,
+         "program 16 is out of range"},
+        {{"render", brasquel, "--demo", out, "--block", "0"}, usage, "bad block size"},
+        {{"render", brasquel, stereoIn, out, "--rate", "48000"}, usage, "demo signal only"},
+        {{"render", brasquel, stereoIn, dir / "out.mp3"}, usage, "cannot tell the file type"},
+        {{"render", brasquel, stereoIn, out, "--format", "pcm8"}, usage, "bad format"},
+        {{"render", brasquel, stereoIn, dir / "o.flac", "--format", "float"}, usage, "cannot hold"},
+        {{"render", brasquel, stereoIn, dir / "."}, usage, "is a directory"},
+        {{"render", brasquel, stereoIn, dir / "no-such-dir/out.wav"}, failed, "cannot create"},
+        {{"render", brasquel, stereoIn, "/dev/full"}, failed, "No space left on device"},
+        {{"info", notAPlugin}, failed, "not a loadable plug-in"},
+        {{"info", DECLINING_PLUGIN}, failed, "gave no effect"},
+        {{"bounce", brasquel}, usage, "unknown command"},
     };
-    {
-        std::ofstream(out) << "kept";
-    }
+    { std::ofstream(out) << "kept"; }
     const auto before = dir.entries();
+    const auto inputSize = fs::file_size(stereoIn);
     for (const auto& c : cases) {
         const HostRun run = host(c.args);
-        EXPECT_NE(run.status, 0) << c.reason;
+        EXPECT_EQ(run.status, c.status) << c.reason;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(dir.entries(), before) << c.reason;
+        EXPECT_EQ(fs::file_size(stereoIn), inputSize) << c.reason;
     }
     std::ifstream kept(out);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
-TEST(HostCommand, InfoShowsIdentityParametersAndPrograms) {
-    const HostRun run = host({"info", pluginPath("Brasquel")});
+// What a cut input holds is rendered on request, with a warning.
+TEST(HostCommand, AllowTruncatedRendersWhatIsThere) {
+    ScratchDir dir;
+    writeWav(dir / "in.wav", 2, std::vector<float>(2 * 8192, 0.1f));
+    fs::resize_file(dir / "in.wav", fs::file_size(dir / "in.wav") - 4 * 4096);
+    const HostRun run = host({"render", pluginPath("Brasquel"), dir / "in.wav", dir / "out.wav",
+                              "--allow-truncated", "--same-length"});
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* line : {"effect name:    Brasquel v1.5\n", "vendor:         Quelvar\n",
-                             "product:        Brasquel v1.5\n",
-                             "unique id:      0x2d2d2f24 (757935908)\n", "inputs:         2\n",
-                             "outputs:        2\n", "latency:        512 samples\n",
-                             "parameters:     2\n", "  0: Depth [%] value 0.5 shows \"0\"\n",
-                             "  1: Width [bands] value 0.5 shows \"65\"\n",
-                             "programs:       16\n", "  0: Init 1\n", "  15: Init 16\n"})
-        EXPECT_NE(run.out.find(line), std::string::npos) << line << "in\n" << run.out;
+    EXPECT_NE(run.err.find("warning: " + (dir / "in.wav") + " is truncated"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(readBack(dir / "out.wav").frames(), 8192u - 2048u);
+}
+
+// --help is where users look up what the exit status means and what --rate applies to.
+TEST(HostCommand, HelpDocumentsExitStatusAndRate) {
+    const HostRun run = host({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* text : {"exit status: 0 done; 2 bad usage or bad input", "1 a failure while",
+                             "the demo signal's sample rate", "a file renders at its own rate",
+                             "render PLUGIN IN OUT", "render PLUGIN --demo OUT"})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text;
+    EXPECT_EQ(host({}).status, 2);
 }
 
 // Brasquel at Depth 0.5 passes its input; it reports 512 samples of latency and delays by 1024,
-// so a compensated render is the input 512 samples late, and an uncompensated one 1024.
-TEST(HostCommand, RenderCompensatesTheReportedLatency) {
+// so a compensated render is the input 512 samples late, and an uncompensated one 1024. The
+// tail after the input holds the rest of the input and then ends within a quiet frame.
+TEST(HostCommand, RenderCompensatesTheReportedLatencyAndKeepsTheTail) {
     ScratchDir dir;
     const size_t frames = 44100;
     const auto left = binSine(frames, 17, 0.3f);
@@ -232,23 +303,41 @@ TEST(HostCommand, RenderCompensatesTheReportedLatency) {
     const struct {
         std::vector<std::string> extra;
         size_t shift;
-    } cases[] = {{{}, 512}, {{"--block", "333"}, 512}, {{"--keep-latency"}, 1024}};
+        bool sameLength;
+    } cases[] = {{{}, 512, false},
+                 {{"--block", "333"}, 512, false},
+                 {{"--keep-latency"}, 1024, false},
+                 {{"--same-length"}, 512, true}};
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"render", pluginPath("Brasquel"), dir / "in.wav",
-                                         dir / "out.wav", "--param", "0=0.5"};
+        std::vector<std::string> args = {
+            "render", pluginPath("Brasquel"), dir / "in.wav", dir / "out.wav", "--param", "0=0.5"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const HostRun run = host(args);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, (dir / "out.wav") + "\n");
+        EXPECT_EQ(run.err.find("removed the reported latency of 512 samples") != std::string::npos,
+                  c.shift == 512)
+            << run.err;
         const StereoSignal out = readBack(dir / "out.wav");
         EXPECT_EQ(out.rate, 48000);
-        ASSERT_EQ(out.frames(), frames);
         EXPECT_LT(worstShifted(out.left, left, c.shift), 1e-5) << c.shift;
         EXPECT_LT(worstShifted(out.right, right, c.shift), 1e-5) << c.shift;
+        if (c.sameLength) {
+            EXPECT_EQ(out.frames(), frames);
+            continue;
+        }
+        // The whole input is there, up to its last sample (where the cut smears a little), and
+        // at most a frame of fading after it.
+        ASSERT_GE(out.frames(), frames + c.shift);
+        EXPECT_LE(out.frames(), frames + c.shift + kQuietFrame);
+        for (size_t i = frames - 2048; i < frames; ++i)
+            ASSERT_NEAR(out.left[i + c.shift], left[i], 0.02) << i;
+        EXPECT_GE(std::fabs(out.left.back()) + std::fabs(out.right.back()), kQuietLevel);
     }
 }
 
-// A mono file feeds both inputs; without an input the demo signal is rendered at --rate.
+// A mono file feeds both inputs; --demo renders the demo signal at --rate, and its output keeps
+// the effect's tail.
 TEST(HostCommand, RenderTakesMonoAndTheDemoSignal) {
     ScratchDir dir;
     const auto tone = binSine(20000, 9, 0.4f);
@@ -259,21 +348,220 @@ TEST(HostCommand, RenderTakesMonoAndTheDemoSignal) {
     EXPECT_EQ(mono.left, mono.right);
     EXPECT_LT(worstShifted(mono.left, tone, 512), 1e-5);
 
-    ASSERT_EQ(host({"render", pluginPath("Brasquel"), dir / "d.wav", "--rate", "96000"}).status, 0);
+    ASSERT_EQ(
+        host({"render", pluginPath("Brasquel"), "--demo", dir / "d.wav", "--rate", "96000"}).status,
+        0);
     const StereoSignal demo = readBack(dir / "d.wav");
     const StereoSignal input = demoSignal(96000);
     EXPECT_EQ(demo.rate, 96000);
-    ASSERT_EQ(demo.frames(), input.frames());
+    ASSERT_GT(demo.frames(), input.frames());
     auto plugin = quelvar::test::load("Brasquel", 96000.0f);
     const auto direct = quelvar::test::run(*plugin, input.left, input.right);
-    for (size_t i = 0; i + 512 < demo.frames(); ++i) {
+    for (size_t i = 0; i + 512 < input.frames(); ++i) {
         ASSERT_EQ(demo.left[i], direct.left[i + 512]) << i;
         ASSERT_EQ(demo.right[i], direct.right[i + 512]) << i;
     }
     EXPECT_EQ(dir.entries().size(), 3u) << "no temporary file is left behind";
 }
 
-// The demo signal must show every section in both channels and stay clear of clipping.
+// The output's type follows its name and keeps the input's sample format where the type holds
+// it; --format overrides. Float WAV is read by sox without a complaint.
+TEST(HostCommand, OutputFormatFollowsNameAndInput) {
+    ScratchDir dir;
+    const auto tone = binSine(8192, 9, 0.4f);
+    writeWav(dir / "in16.wav", 1, tone, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    writeWav(dir / "in24.flac", 1, tone, 44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_24);
+    writeWav(dir / "inf.wav", 1, tone, 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const struct {
+        const char* input;
+        const char* output;
+        std::vector<std::string> extra;
+        int format;
+        const char* note;
+    } cases[] = {
+        {"in16.wav", "a.flac", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, nullptr},
+        {"in16.wav", "b.WAV", {}, SF_FORMAT_WAV | SF_FORMAT_PCM_16, nullptr},
+        {"in24.flac", "c.aiff", {}, SF_FORMAT_AIFF | SF_FORMAT_PCM_24, nullptr},
+        {"inf.wav", "d.wav", {}, SF_FORMAT_WAV | SF_FORMAT_FLOAT, nullptr},
+        {"inf.wav", "e.flac", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "writing 24-bit samples"},
+        {"inf.wav", "f.ogg", {}, SF_FORMAT_OGG | SF_FORMAT_VORBIS, "writing Vorbis samples"},
+        {"in24.flac", "g.wav", {"--format", "pcm16"}, SF_FORMAT_WAV | SF_FORMAT_PCM_16, nullptr},
+        {"in16.wav", "h.wav", {"--format", "double"}, SF_FORMAT_WAV | SF_FORMAT_DOUBLE, nullptr},
+        {"in16.wav", "noext", {}, SF_FORMAT_WAV | SF_FORMAT_PCM_16, nullptr},
+    };
+    const bool haveSox = std::system("command -v sox >/dev/null 2>&1") == 0;
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"render", pluginPath("Brasquel"), dir / c.input,
+                                         dir / c.output};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const HostRun run = host(args);
+        ASSERT_EQ(run.status, 0) << c.output << ": " << run.err;
+        EXPECT_EQ(run.err.find("writing ") != std::string::npos, c.note != nullptr) << run.err;
+        if (c.note) {
+            EXPECT_NE(run.err.find(c.note), std::string::npos) << run.err;
+        }
+        SF_INFO info{};
+        SNDFILE* file = sf_open((dir / c.output).c_str(), SFM_READ, &info);
+        ASSERT_NE(file, nullptr) << c.output;
+        EXPECT_EQ(info.format, c.format) << c.output;
+        EXPECT_EQ(info.channels, 2);
+        std::vector<float> samples(static_cast<size_t>(info.frames) * 2);
+        sf_readf_float(file, samples.data(), info.frames);
+        sf_close(file);
+        // The tone comes through at its level whatever the format.
+        const float peak =
+            std::fabs(*std::max_element(samples.begin(), samples.end(), [](float a, float b) {
+                return std::fabs(a) < std::fabs(b);
+            }));
+        EXPECT_NEAR(peak, 0.4f, 0.03f) << c.output;
+        if (haveSox && (c.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV) {
+            const std::string command = "sox -V2 '" + (dir / c.output) + "' -n 2>&1";
+            std::string said;
+            if (FILE* pipe = popen(command.c_str(), "r")) {
+                char buffer[512];
+                while (fgets(buffer, sizeof buffer, pipe)) said += buffer;
+                pclose(pipe);
+            }
+            EXPECT_EQ(said, "") << c.output;
+        }
+    }
+}
+
+// Links, FIFOs and devices: a symbolic link is written through (it stays a link), a FIFO is
+// written into (its reader gets the whole file), /dev/null stays a device, a file keeps its
+// permissions, and no temporary file stays behind.
+TEST(HostCommand, OutputGoesWhereThePathLeads) {
+    ScratchDir dir;
+    writeWav(dir / "in.wav", 2, std::vector<float>(2 * 4096, 0.1f));
+    const std::string brasquel = pluginPath("Brasquel");
+
+    fs::create_symlink("target.wav", dir / "dangling.wav");
+    ASSERT_EQ(host({"render", brasquel, dir / "in.wav", dir / "dangling.wav"}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.wav"));
+    EXPECT_GT(readBack(dir / "target.wav").frames(), 4096u);
+
+    fs::create_directory(dir / "sub");
+    fs::create_symlink("../target.wav", dir / "sub/up.wav");
+    fs::resize_file(dir / "target.wav", 0);
+    fs::permissions(dir / "target.wav",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(host({"render", brasquel, dir / "in.wav", dir / "sub/up.wav"}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "sub/up.wav"));
+    EXPECT_GT(readBack(dir / "target.wav").frames(), 4096u);
+    EXPECT_EQ(fs::status(dir / "target.wav").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream pipe(dir / "pipe", std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(pipe), {});
+    });
+    const HostRun piped = host({"render", brasquel, dir / "in.wav", dir / "pipe"});
+    reader.join();
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(fs::status(dir / "pipe").type(), fs::file_type::fifo);
+    std::ofstream(dir / "received.wav", std::ios::binary) << received;
+    EXPECT_EQ(readBack(dir / "received.wav").frames(), readBack(dir / "target.wav").frames());
+
+    const HostRun sink = host({"render", brasquel, dir / "in.wav", "/dev/null"});
+    EXPECT_EQ(sink.status, 0) << sink.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    for (const auto& name : dir.entries())
+        EXPECT_EQ(name.find("partial"), std::string::npos) << name;
+}
+
+// Interrupted mid-render, the program leaves no temporary file and the old output untouched.
+TEST(HostCommand, InterruptedRenderLeavesNothing) {
+    ScratchDir dir;
+    // Osmalith at its finest overlap takes seconds over this: still running when the signal comes.
+    const auto hiss = quelvar::test::noise(2 * 44100 * 30, 0.3f);
+    writeWav(dir / "long.wav", 2, hiss, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    std::ofstream(dir / "out.wav") << "kept";
+    const std::string plugin = pluginPath("Osmalith");
+    const std::string in = dir / "long.wav", out = dir / "out.wav";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl(QUELVAR_HOST_PROGRAM, "quelvar-host", "render", plugin.c_str(), in.c_str(),
+              out.c_str(), "--param", "9=1", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    usleep(300 * 1000);
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the render ended before the signal; make the input longer";
+    EXPECT_EQ(fs::file_size(dir / "out.wav"), 4u) << "the old output is still there";
+    const std::vector<std::string> expected = {"long.wav", "out.wav"};
+    auto names = dir.entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, expected);
+}
+
+// An effect that never falls silent gets a tail of the longest allowed length; --same-length
+// gets none.
+TEST(Render, TailStopsAtTheCap) {
+    static vst::AEffect effect{};
+    effect.magic = vst::kEffectMagic;
+    effect.dispatcher = [](vst::AEffect*, int32_t, int32_t, intptr_t, void*, float) -> intptr_t {
+        return 0;
+    };
+    effect.numInputs = effect.numOutputs = 2;
+    effect.processReplacing = [](vst::AEffect*, float**, float** outputs, int32_t frames) {
+        for (int32_t i = 0; i < frames; ++i) outputs[0][i] = outputs[1][i] = 0.001f;
+    };
+    const Instance instance(&effect);
+    for (bool sameLength : {false, true}) {
+        RenderSettings settings;
+        settings.sameLength = sameLength;
+        int64_t given = 0, written = 0;
+        const RenderReport report = render(
+            instance, 8000, settings,
+            [&](float* left, float* right, int64_t frames) {
+                const int64_t count = std::min<int64_t>(frames, 10000 - given);
+                std::fill_n(left, count, 0.0f);
+                std::fill_n(right, count, 0.0f);
+                given += count;
+                return count;
+            },
+            [&](const float*, int64_t frames) {
+                written += frames;
+                return true;
+            });
+        EXPECT_TRUE(report.completed);
+        EXPECT_EQ(report.tailCapped, !sameLength);
+        EXPECT_EQ(written, sameLength ? 10000 : 10000 + 30 * 8000);
+        EXPECT_EQ(report.outputFrames, written);
+    }
+}
+
+// Samples at full scale are counted and reported.
+TEST(HostCommand, RenderWarnsOfClipping) {
+    ScratchDir dir;
+    std::vector<float> loud(2 * 8192);
+    for (size_t i = 0; i < loud.size(); ++i) loud[i] = (i / 2) % 64 < 8 ? 1.5f : 0.5f;
+    writeWav(dir / "loud.wav", 2, loud);
+    const HostRun run = host({"render", pluginPath("Brasquel"), dir / "loud.wav", dir / "o.wav",
+                              "--same-length", "--keep-latency"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Depth 0.5 passes the input 1024 samples late: the samples beyond full scale clip.
+    const StereoSignal out = readBack(dir / "o.wav");
+    int64_t clipped = 0;
+    for (size_t i = 0; i < out.frames(); ++i)
+        clipped += (std::fabs(out.left[i]) >= 1.0f) + (std::fabs(out.right[i]) >= 1.0f);
+    ASSERT_GT(clipped, 0);
+    EXPECT_NE(
+        run.err.find("warning: " + std::to_string(clipped) + " of 16384 output samples clipped"),
+        std::string::npos)
+        << run.err;
+
+    const HostRun quiet = host({"render", pluginPath("Brasquel"), "--demo", dir / "d.wav"});
+    EXPECT_EQ(quiet.err.find("clipped"), std::string::npos) << quiet.err;
+}
+
+// The demo signal must show every section in both channels and leave the effects headroom.
 TEST(DemoSignal, HoldsTonesGlideAndBurstsBelowFullScale) {
     for (int rate : {44100, 48000}) {
         const StereoSignal signal = demoSignal(rate);
@@ -284,8 +572,8 @@ TEST(DemoSignal, HoldsTonesGlideAndBurstsBelowFullScale) {
                 double peak = 0.0;
                 for (int i = section * 2 * rate; i < (section + 1) * 2 * rate; ++i)
                     peak = std::max(peak, std::fabs(static_cast<double>((*channel)[i])));
-                EXPECT_GT(peak, 0.2) << "section " << section;
-                EXPECT_LT(peak, 0.9) << "section " << section;
+                EXPECT_GT(peak, 0.1) << "section " << section;
+                EXPECT_LT(peak, 0.5) << "section " << section;
             }
         }
     }

@@ -22,17 +22,30 @@ void RollingAverageBank::push(const float* values) {
     ++count;
 }
 
+// Subtracting a cleared row's zero would leave every sum as it is.
 void RollingAverageBank::pop() {
     if (count == 0) return;
-    const float* oldest = row(writePos - count);
-    for (int j = 0; j < laneCount; ++j) sums[j] -= oldest[j];
+    if (clearedRows > 0) {
+        --clearedRows;
+    } else {
+        const float* oldest = row(writePos - count);
+        for (int j = 0; j < laneCount; ++j) sums[j] -= oldest[j];
+    }
     --count;
 }
 
 QUELVAR_VECTOR_CLONES void RollingAverageBank::Roll(const float* values) {
+    if (count != targetCount) StepTowardTarget();
     float* slot = row(writePos);
     float* sum = sums.get();
-    if (count < kCapacity) {
+    if (clearedRows > 0) {
+        // The oldest value is a cleared 0, and x - 0 is x: only the new value is added.
+        --clearedRows;
+        for (int j = 0; j < laneCount; ++j) {
+            slot[j] = values[j];
+            sum[j] = sum[j] + values[j];
+        }
+    } else if (count < kCapacity) {
         // As a push and then a pop: the new value is added first, then the oldest of the old
         // window (count places back from the slot just written) is taken away.
         const float* oldest = row(writePos - count);
@@ -61,7 +74,7 @@ QUELVAR_VECTOR_CLONES void RollingAverageBank::GetVal(float* means) const {
 
 void RollingAverageBank::Zero() {
     std::fill(sums.get(), sums.get() + laneCount, 0.0f);
-    std::fill(ring.get(), ring.get() + static_cast<size_t>(kCapacity) * laneCount, 0.0f);
+    clearedRows = count;
 }
 
 void RollingAverageBank::SetSize(int n) {
@@ -72,6 +85,40 @@ void RollingAverageBank::SetSize(int n) {
         while (count < target) push(means.get());
     } else {
         while (count > n) pop();
+    }
+    targetCount = count;
+}
+
+void RollingAverageBank::Restart(int n) {
+    count = std::min(std::max(n, 0), kCapacity);
+    Zero();
+    targetCount = count;
+}
+
+void RollingAverageBank::SetTarget(int n) { targetCount = std::min(std::max(n, 0), kCapacity); }
+
+void RollingAverageBank::StepTowardTarget() {
+    if (count < targetCount) {
+        const int target = std::min(targetCount, count + kStepRows);
+        GetVal(means.get());
+        while (count < target) push(means.get());
+        return;
+    }
+    if (targetCount > kStepRows) {
+        const int target = std::max(targetCount, count - kStepRows);
+        while (count > target) pop();
+        return;
+    }
+    // A short window is summed anew from its newest rows, oldest first, rather than by taking
+    // every dropped row away.
+    const int dropped = count - targetCount;
+    clearedRows = std::max(0, clearedRows - dropped);
+    count = targetCount;
+    float* sum = sums.get();
+    std::fill(sum, sum + laneCount, 0.0f);
+    for (int age = count - clearedRows; age >= 1; --age) {
+        const float* values = row(writePos - age);
+        for (int j = 0; j < laneCount; ++j) sum[j] += values[j];
     }
 }
 

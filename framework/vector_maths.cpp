@@ -1,0 +1,139 @@
+#include "framework/vector_maths.h"
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace QuelvarEffects {
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QUELVAR_LIBMVEC 1
+
+// The vector function ABI of libmvec: AVX2 variants take and return four doubles in ymm
+// registers, AVX-512 ones eight in zmm registers; sincos takes vectors of result addresses.
+typedef double Doubles4 __attribute__((vector_size(32)));
+typedef int64_t Addresses4 __attribute__((vector_size(32)));
+typedef double Doubles8 __attribute__((vector_size(64)));
+typedef int64_t Addresses8 __attribute__((vector_size(64)));
+
+using Atan2Avx2 = Doubles4 (*)(Doubles4, Doubles4);
+using SinCosAvx2 = void (*)(Doubles4, Addresses4, Addresses4);
+using Atan2Avx512 = Doubles8 (*)(Doubles8, Doubles8);
+using SinCosAvx512 = void (*)(Doubles8, Addresses8, Addresses8);
+
+// Resolved once at load. The handle stays open until the plug-in is unloaded.
+struct Libmvec {
+    void* handle = nullptr;
+    Atan2Avx2 atan2Avx2 = nullptr;
+    SinCosAvx2 sincosAvx2 = nullptr;
+    Atan2Avx512 atan2Avx512 = nullptr;
+    SinCosAvx512 sincosAvx512 = nullptr;
+    MathsPath best = MathsPath::kScalar;
+
+    Libmvec() {
+        __builtin_cpu_init();
+        if (!__builtin_cpu_supports("avx2")) return;
+        handle = dlopen("libmvec.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return;
+        atan2Avx2 = reinterpret_cast<Atan2Avx2>(dlsym(handle, "_ZGVdN4vv_atan2"));
+        sincosAvx2 = reinterpret_cast<SinCosAvx2>(dlsym(handle, "_ZGVdN4vvv_sincos"));
+        if (atan2Avx2 && sincosAvx2) best = MathsPath::kAvx2;
+        if (!__builtin_cpu_supports("avx512f") || best != MathsPath::kAvx2) return;
+        atan2Avx512 = reinterpret_cast<Atan2Avx512>(dlsym(handle, "_ZGVeN8vv_atan2"));
+        sincosAvx512 = reinterpret_cast<SinCosAvx512>(dlsym(handle, "_ZGVeN8vvv_sincos"));
+        if (atan2Avx512 && sincosAvx512) best = MathsPath::kAvx512;
+    }
+    ~Libmvec() {
+        if (handle) dlclose(handle);
+    }
+    Libmvec(const Libmvec&) = delete;
+    Libmvec& operator=(const Libmvec&) = delete;
+};
+
+const Libmvec libmvec;
+MathsPath active = libmvec.best;
+
+__attribute__((target("avx2"))) void Atan2WithAvx2(const double* y, const double* x, double* out, int n) {
+    for (int i = 0; i < n; i += 4) {
+        Doubles4 vy, vx;
+        __builtin_memcpy(&vy, y + i, sizeof vy);
+        __builtin_memcpy(&vx, x + i, sizeof vx);
+        const Doubles4 r = libmvec.atan2Avx2(vy, vx);
+        __builtin_memcpy(out + i, &r, sizeof r);
+    }
+}
+
+__attribute__((target("avx2"))) void SinCosWithAvx2(const double* x, double* sine, double* cosine, int n) {
+    for (int i = 0; i < n; i += 4) {
+        Doubles4 vx;
+        __builtin_memcpy(&vx, x + i, sizeof vx);
+        const int64_t s = reinterpret_cast<int64_t>(sine + i);
+        const int64_t c = reinterpret_cast<int64_t>(cosine + i);
+        const Addresses4 sines = {s, s + 8, s + 16, s + 24};
+        const Addresses4 cosines = {c, c + 8, c + 16, c + 24};
+        libmvec.sincosAvx2(vx, sines, cosines);
+    }
+}
+
+__attribute__((target("avx512f"))) void Atan2WithAvx512(const double* y, const double* x, double* out, int n) {
+    for (int i = 0; i < n; i += 8) {
+        Doubles8 vy, vx;
+        __builtin_memcpy(&vy, y + i, sizeof vy);
+        __builtin_memcpy(&vx, x + i, sizeof vx);
+        const Doubles8 r = libmvec.atan2Avx512(vy, vx);
+        __builtin_memcpy(out + i, &r, sizeof r);
+    }
+}
+
+__attribute__((target("avx512f"))) void SinCosWithAvx512(const double* x, double* sine, double* cosine,
+                                                         int n) {
+    for (int i = 0; i < n; i += 8) {
+        Doubles8 vx;
+        __builtin_memcpy(&vx, x + i, sizeof vx);
+        const int64_t s = reinterpret_cast<int64_t>(sine + i);
+        const int64_t c = reinterpret_cast<int64_t>(cosine + i);
+        const Addresses8 sines = {s, s + 8, s + 16, s + 24, s + 32, s + 40, s + 48, s + 56};
+        const Addresses8 cosines = {c, c + 8, c + 16, c + 24, c + 32, c + 40, c + 48, c + 56};
+        libmvec.sincosAvx512(vx, sines, cosines);
+    }
+}
+#else
+MathsPath active = MathsPath::kScalar;
+#endif
+
+}  // namespace
+
+void Atan2(const double* y, const double* x, double* out, int n) {
+#ifdef QUELVAR_LIBMVEC
+    if (active == MathsPath::kAvx512) return Atan2WithAvx512(y, x, out, n);
+    if (active == MathsPath::kAvx2) return Atan2WithAvx2(y, x, out, n);
+#endif
+    for (int i = 0; i < n; ++i) out[i] = std::atan2(y[i], x[i]);
+}
+
+void SinCos(const double* x, double* sine, double* cosine, int n) {
+#ifdef QUELVAR_LIBMVEC
+    if (active == MathsPath::kAvx512) return SinCosWithAvx512(x, sine, cosine, n);
+    if (active == MathsPath::kAvx2) return SinCosWithAvx2(x, sine, cosine, n);
+#endif
+    for (int i = 0; i < n; ++i) sincos(x[i], sine + i, cosine + i);
+}
+
+MathsPath ActiveMathsPath() { return active; }
+
+MathsPath BestMathsPath() {
+#ifdef QUELVAR_LIBMVEC
+    return libmvec.best;
+#else
+    return MathsPath::kScalar;
+#endif
+}
+
+MathsPath UseMathsPath(MathsPath wanted) {
+    active = static_cast<int>(wanted) <= static_cast<int>(BestMathsPath()) ? wanted : BestMathsPath();
+    return active;
+}
+
+}  // namespace QuelvarEffects

@@ -14,10 +14,6 @@ namespace {
 constexpr int kHalf = kFftLength / 2;
 static_assert(kFftLength == kVocoderLength, "Osmalith runs on the shared 1024-point vocoder");
 
-// A chunk of bins a gap search looks at at once: a chunk without an empty bin costs one
-// vector test.
-constexpr int kGapChunk = 64;
-
 }  // namespace
 
 const float* StageLevels::Update(float newHome, float newSpread, float newShape) {
@@ -130,33 +126,48 @@ void ResonanceVocoder::ShapeAttack(Channel& c, const CallSettings& call) {
 // nearest partial below them (bin 0 holds no frequency and no magnitude). Stages run in
 // increasing order because a fill in one stage changes what the next one compares against.
 // Below m the source is bin 0, whose magnitude 0 never beats a held one (never below 0).
+//
+// The source bin of output bin l is l / m, which the single-precision product l * (1 / m) also
+// gives for every l and m here. Eight neighbouring output bins read at most five neighbouring
+// source bins, so each group of eight takes its candidates from one load of eight source
+// values spread by a permutation, with no gathered loads.
 QUELVAR_VECTOR_CLONES
 void ResonanceVocoder::CopyHarmonics(Channel& c, const float* stageLevels) {
+    typedef float Floats8 __attribute__((vector_size(32)));
+    typedef int32_t Ints8 __attribute__((vector_size(32)));
+    typedef int64_t Longs4 __attribute__((vector_size(32)));
+    static_assert(kHalf % 8 == 0, "output bins 1..512 in groups of eight");
     float* freq = c.vocoder.synthesisFreq;
     float* magn = c.vocoder.synthesisMagn;
     const float* sourceMagn = c.shapedMagn;
     const float* sourceFreq = c.vocoder.analysisFreq;
+    const Floats8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
     for (int h = 0; h < kNumStages; ++h) {
         const float level = stageLevels[h];
         if (!(level > 0.0f)) continue;
-        const int multiple = h + 2;
-        const float m = static_cast<float>(multiple);
-        for (int src = 1, first = multiple; first <= kHalf; ++src, first += multiple) {
-            const float candidate = sourceMagn[src] * level;
-            const float frequency = sourceFreq[src] * m;
-            const int end = MIN(first + multiple, kHalf + 1);
-            for (int l = first; l < end; ++l) {
-                const bool louder = candidate > magn[l];
-                magn[l] = louder ? candidate : magn[l];
-                freq[l] = louder ? frequency : freq[l];
-            }
-        }
-        for (int start = 1; start <= kHalf; start += kGapChunk) {
-            const int end = MIN(start + kGapChunk, kHalf + 1);
-            bool empty = false;
-            for (int l = start; l < end; ++l) empty |= freq[l] == 0.0f;
-            if (!empty) continue;
-            for (int l = start; l < end; ++l) {
+        const float m = static_cast<float>(h + 2);
+        const float perMultiple = 1.0f / m;
+        for (int first = 1; first <= kHalf; first += 8) {
+            const Floats8 bins = lanes + static_cast<float>(first);
+            const Ints8 source = __builtin_convertvector(bins * perMultiple, Ints8);
+            const int base = source[0];
+            const Ints8 spread = source - base;
+            Floats8 nearMagn, nearFreq, oldMagn, oldFreq;
+            __builtin_memcpy(&nearMagn, sourceMagn + base, sizeof nearMagn);
+            __builtin_memcpy(&nearFreq, sourceFreq + base, sizeof nearFreq);
+            __builtin_memcpy(&oldMagn, magn + first, sizeof oldMagn);
+            __builtin_memcpy(&oldFreq, freq + first, sizeof oldFreq);
+            const Floats8 candidate = __builtin_shuffle(nearMagn, spread) * level;
+            const Floats8 frequency = __builtin_shuffle(nearFreq, spread) * m;
+            const Ints8 louder = candidate > oldMagn;
+            const Floats8 newMagn = louder ? candidate : oldMagn;
+            const Floats8 newFreq = louder ? frequency : oldFreq;
+            __builtin_memcpy(magn + first, &newMagn, sizeof newMagn);
+            __builtin_memcpy(freq + first, &newFreq, sizeof newFreq);
+            // The gaps are filled group by group: bin l - 1 is then final when l takes it.
+            const Longs4 empty = reinterpret_cast<Longs4>(newFreq == 0.0f);
+            if ((empty[0] | empty[1] | empty[2] | empty[3]) == 0) continue;
+            for (int l = first; l < first + 8; ++l) {
                 if (freq[l] != 0.0f) continue;
                 freq[l] = freq[l - 1];
                 magn[l] = magn[l - 1];

@@ -10,9 +10,6 @@ namespace Wendrick {
 namespace {
 
 constexpr int kHalf = kVocoderHalf;
-// A chunk of bins a gap search looks at at once: a chunk without an empty bin costs one
-// vector test.
-constexpr int kGapChunk = 64;
 
 }  // namespace
 
@@ -33,34 +30,70 @@ void GrooveSources::build(const Grooves& grooves) {
     }
 }
 
+// Per groove, each group of eight output bins takes its source values from one or two loads
+// spread by a permutation when its sources lie within sixteen neighbouring bins (always, for a
+// groove that does not lower the pitch by more than an octave), else lane by lane. The groups
+// are compared and their gaps filled in increasing order, so bin k - 1 is final when bin k
+// takes it.
 QUELVAR_VECTOR_CLONES
 void GrooveGather::gather(const Grooves& grooves, const GrooveSources& sources, PhaseVocoderChannel& channel) {
-    const float* analysisMagn = channel.analysisMagn;
-    const float* analysisFreq = channel.analysisFreq;
+    typedef float Floats8 __attribute__((vector_size(32)));
+    typedef int32_t Ints8 __attribute__((vector_size(32)));
+    typedef int64_t Longs4 __attribute__((vector_size(32)));
+    static_assert(kHalf % 8 == 0, "output bins 1..512 in groups of eight");
+    std::memcpy(sourceMagn, channel.analysisMagn, sizeof channel.analysisMagn);
+    std::memcpy(sourceFreq, channel.analysisFreq, sizeof channel.analysisFreq);
     float* magn = channel.synthesisMagn;
     float* freq = channel.synthesisFreq;
     std::memset(magn, 0, sizeof channel.synthesisMagn);
     std::memset(freq, 0, sizeof channel.synthesisFreq);
+    const Ints8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
     for (int g = 0; g < sources.count(); ++g) {
         const float ratio = grooves.ratio(g);
         const float amplitude = grooves.amplitude(g);
         const int32_t* source = sources.bins(g);
         const int end = sources.end(g);
-        for (int k = 1; k < end; ++k) {
-            candidateMagn[k] = analysisMagn[source[k]] * amplitude;
-            candidateFreq[k] = analysisFreq[source[k]] * ratio;
-        }
-        for (int k = 1; k < end; ++k) {
-            const bool louder = candidateMagn[k] > magn[k];
-            magn[k] = louder ? candidateMagn[k] : magn[k];
-            freq[k] = louder ? candidateFreq[k] : freq[k];
-        }
-        for (int start = 1; start < end; start += kGapChunk) {
-            const int stop = MIN(start + kGapChunk, end);
-            bool empty = false;
-            for (int k = start; k < stop; ++k) empty |= freq[k] == 0.0f;
-            if (!empty) continue;
-            for (int k = start; k < stop; ++k) {
+        for (int first = 1; first < end; first += 8) {
+            const Ints8 active = (lanes + first) < end;
+            const int base = source[first];
+            Ints8 bins;
+            __builtin_memcpy(&bins, source + first, sizeof bins);
+            const Ints8 spread = active ? bins - base : Ints8{} ;
+            const int widest = source[MIN(first + 7, end - 1)] - base;
+            Floats8 fromMagn, fromFreq;
+            if (widest < 8) {
+                Floats8 nearMagn, nearFreq;
+                __builtin_memcpy(&nearMagn, sourceMagn + base, sizeof nearMagn);
+                __builtin_memcpy(&nearFreq, sourceFreq + base, sizeof nearFreq);
+                fromMagn = __builtin_shuffle(nearMagn, spread);
+                fromFreq = __builtin_shuffle(nearFreq, spread);
+            } else if (widest < 16) {
+                Floats8 lowMagn, highMagn, lowFreq, highFreq;
+                __builtin_memcpy(&lowMagn, sourceMagn + base, sizeof lowMagn);
+                __builtin_memcpy(&highMagn, sourceMagn + base + 8, sizeof highMagn);
+                __builtin_memcpy(&lowFreq, sourceFreq + base, sizeof lowFreq);
+                __builtin_memcpy(&highFreq, sourceFreq + base + 8, sizeof highFreq);
+                fromMagn = __builtin_shuffle(lowMagn, highMagn, spread);
+                fromFreq = __builtin_shuffle(lowFreq, highFreq, spread);
+            } else {
+                for (int i = 0; i < 8; ++i) {
+                    fromMagn[i] = sourceMagn[base + spread[i]];
+                    fromFreq[i] = sourceFreq[base + spread[i]];
+                }
+            }
+            const Floats8 candidate = fromMagn * amplitude;
+            const Floats8 frequency = fromFreq * ratio;
+            Floats8 oldMagn, oldFreq;
+            __builtin_memcpy(&oldMagn, magn + first, sizeof oldMagn);
+            __builtin_memcpy(&oldFreq, freq + first, sizeof oldFreq);
+            const Ints8 louder = (candidate > oldMagn) & active;
+            const Floats8 newMagn = louder ? candidate : oldMagn;
+            const Floats8 newFreq = louder ? frequency : oldFreq;
+            __builtin_memcpy(magn + first, &newMagn, sizeof newMagn);
+            __builtin_memcpy(freq + first, &newFreq, sizeof newFreq);
+            const Longs4 empty = reinterpret_cast<Longs4>((newFreq == 0.0f) & active);
+            if ((empty[0] | empty[1] | empty[2] | empty[3]) == 0) continue;
+            for (int k = first; k < MIN(first + 8, end); ++k) {
                 if (freq[k] != 0.0f) continue;
                 freq[k] = freq[k - 1];
                 magn[k] = magn[k - 1];

@@ -36,8 +36,11 @@ public:
     void gather(const Grooves& grooves, const GrooveSources& sources, PhaseVocoderChannel& channel);
 
 private:
-    float candidateMagn[kVocoderBins] = {};  // one groove's offer for each bin
-    float candidateFreq[kVocoderBins] = {};
+    // The analysis with zeros past the top bin, so that a group of output bins can load the
+    // sixteen source bins from its first one on.
+    static constexpr int kPadded = kVocoderBins + 31;
+    alignas(32) float sourceMagn[kPadded] = {};
+    alignas(32) float sourceFreq[kPadded] = {};
 };
 
 }  // namespace Wendrick

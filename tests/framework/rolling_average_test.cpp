@@ -104,3 +104,76 @@ TEST(RollingAverageBank, EachLaneMatchesItsOwnRunningMeanBitForBit) {
         compare(step);
     }
 }
+
+// Restart is a clear and a resize in one: the very bits of Zero then SetSize, at no cost of
+// passing over the rings.
+TEST(RollingAverageBank, RestartLeavesTheWindowZeroAndResizeWouldLeaveIt) {
+    constexpr int kLanes = 5;
+    QuelvarEffects::RollingAverageBank restarted(kLanes), resized(kLanes);
+    std::mt19937 generator(9);
+    std::uniform_real_distribution<float> value(0.0f, 100.0f);
+    float in[kLanes], a[kLanes], b[kLanes];
+    for (int length : {7, 2048, 1, 300}) {
+        for (int step = 0; step < 400; ++step) {
+            for (float& v : in) v = value(generator);
+            restarted.Roll(in);
+            resized.Roll(in);
+        }
+        restarted.Restart(length);
+        resized.Zero();
+        resized.SetSize(length);
+        ASSERT_EQ(restarted.size(), resized.size());
+        for (int step = 0; step < 2500; ++step) {
+            for (float& v : in) v = value(generator);
+            restarted.Roll(in);
+            resized.Roll(in);
+            restarted.GetVal(a);
+            resized.GetVal(b);
+            for (int j = 0; j < kLanes; ++j) ASSERT_EQ(a[j], b[j]) << "length " << length << " step " << step;
+        }
+    }
+}
+
+// A length asked for while the stream runs is reached a bounded number of rows per roll:
+// growing pads with the mean, shrinking drops the oldest values (or sums a short window anew),
+// and from then on the window is the newest values of the new length.
+TEST(RollingAverageBank, SetTargetReachesTheNewLengthInBoundedSteps) {
+    using QuelvarEffects::RollingAverageBank;
+    const struct {
+        int from, to, rolls;  // rolls until the window has the new length
+    } cases[] = {
+        {10, 1000, (990 + RollingAverageBank::kStepRows - 1) / RollingAverageBank::kStepRows},
+        {2048, 100, (1948 + RollingAverageBank::kStepRows - 1) / RollingAverageBank::kStepRows},
+        {1500, 1, 1},
+        {1500, RollingAverageBank::kStepRows, 1},
+        {5, 5000, (2043 + RollingAverageBank::kStepRows - 1) / RollingAverageBank::kStepRows},
+    };
+    for (const auto& c : cases) {
+        RollingAverageBank bank(3);
+        bank.SetSize(c.from);
+        const float fives[3] = {5.0f, 5.0f, 5.0f};
+        for (int i = 0; i < 2100; ++i) bank.Roll(fives);
+        bank.SetTarget(c.to);
+        float means[3];
+        int rolls = 0;
+        while (bank.size() != bank.target()) {
+            const int before = bank.size();
+            bank.Roll(fives);
+            ++rolls;
+            // A short window is summed anew from at most kStepRows rows, in one roll.
+            if (bank.size() > RollingAverageBank::kStepRows)
+                ASSERT_LE(std::abs(bank.size() - before), RollingAverageBank::kStepRows) << c.from << " to " << c.to;
+            bank.GetVal(means);
+            ASSERT_FLOAT_EQ(means[0], 5.0f) << c.from << " to " << c.to;
+        }
+        EXPECT_EQ(rolls, c.rolls) << c.from << " to " << c.to;
+        EXPECT_EQ(bank.size(), std::min(c.to, RollingAverageBank::kCapacity));
+
+        // Half a window of a new value moves the mean half way.
+        const float sevens[3] = {7.0f, 7.0f, 7.0f};
+        for (int i = 0; i < bank.size() / 2; ++i) bank.Roll(sevens);
+        bank.GetVal(means);
+        const float expected = bank.size() == 1 ? 5.0f : 6.0f;
+        EXPECT_NEAR(means[1], expected, bank.size() % 2 ? 2.0f / bank.size() : 1e-4f) << c.from << " to " << c.to;
+    }
+}

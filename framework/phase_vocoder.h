@@ -8,6 +8,7 @@
 // and atan2 and sincos run as vector library calls (framework/vector_maths.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "framework/fft.h"
@@ -102,5 +103,25 @@ private:
     FftPlan analysisPlan;
     FftPlan synthesisPlan;
 };
+
+// Moves n samples of two channels through their FIFOs: each input sample enters at writePos
+// and the output sample the last frame left at writePos - keep leaves; whenever the input
+// FIFO is full, `frame` runs (and sets writePos back to keep). Whole runs between frames are
+// copied at once.
+template <class Frame>
+void StreamStereo(PhaseVocoderChannel& left, PhaseVocoderChannel& right, int64_t& writePos, int keep,
+                  const float* const* in, float** out, int32_t n, Frame&& frame) {
+    for (int32_t done = 0; done < n;) {
+        const int32_t run = static_cast<int32_t>(
+            std::min<int64_t>(n - done, kVocoderLength - writePos));
+        std::copy(in[0] + done, in[0] + done + run, left.inputRing + writePos);
+        std::copy(in[1] + done, in[1] + done + run, right.inputRing + writePos);
+        std::copy(left.outputRing + (writePos - keep), left.outputRing + (writePos - keep) + run, out[0] + done);
+        std::copy(right.outputRing + (writePos - keep), right.outputRing + (writePos - keep) + run, out[1] + done);
+        done += run;
+        writePos += run;
+        if (writePos == kVocoderLength) frame();
+    }
+}
 
 }  // namespace QuelvarEffects

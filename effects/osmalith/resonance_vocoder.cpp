@@ -80,15 +80,8 @@ void ResonanceVocoder::process(float* const* in, float** out, int32_t n, const C
     const CallSettings call = Settings(values, rate);
     const int keep = call.geometry.keep;
     if (writePos == 0) writePos = keep;
-    PhaseVocoderChannel& left = channel[0].vocoder;
-    PhaseVocoderChannel& right = channel[1].vocoder;
-    for (int32_t i = 0; i < n; ++i) {
-        left.inputRing[writePos] = in[0][i];
-        right.inputRing[writePos] = in[1][i];
-        out[0][i] = left.outputRing[writePos - keep];
-        out[1][i] = right.outputRing[writePos - keep];
-        if (++writePos == kFftLength) RunFrame(call, values);
-    }
+    StreamStereo(channel[0].vocoder, channel[1].vocoder, writePos, keep, in, out, n,
+                 [&] { RunFrame(call, values); });
 }
 
 void ResonanceVocoder::RunFrame(const CallSettings& call, const CurrentValues& values) {

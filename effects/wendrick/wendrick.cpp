@@ -182,17 +182,10 @@ void BaseDLL::startBlock() {
 // Audio thread. Each sample enters the input FIFO and the sample mixed 1024 samples earlier
 // leaves the output FIFO; a frame runs whenever the input FIFO is full.
 void BaseDLL::process(float** inputs, float** outputs, int32_t frames) {
-    const int keep = geometry.keep;
-    for (int32_t j = 0; j < frames; ++j) {
-        channel[0].inputRing[writePos] = inputs[0][j];
-        channel[1].inputRing[writePos] = inputs[1][j];
-        outputs[0][j] = channel[0].outputRing[writePos - keep];
-        outputs[1][j] = channel[1].outputRing[writePos - keep];
-        if (++writePos >= kVocoderLength) {
-            analysisFrame();
-            writePos = keep;
-        }
-    }
+    StreamStereo(channel[0], channel[1], writePos, geometry.keep, inputs, outputs, frames, [this] {
+        analysisFrame();
+        writePos = geometry.keep;
+    });
 }
 
 void BaseDLL::analysisFrame() {

@@ -12,24 +12,25 @@ namespace {
 #define QUELVAR_LIBMVEC 1
 
 // The vector function ABI of libmvec: AVX2 variants take and return four doubles in ymm
-// registers, AVX-512 ones eight in zmm registers; sincos takes vectors of result addresses.
+// registers, AVX-512 ones eight in zmm registers. Separate sin and cos cost less than the
+// vector sincos, whose results go out through vectors of addresses.
 typedef double Doubles4 __attribute__((vector_size(32)));
-typedef int64_t Addresses4 __attribute__((vector_size(32)));
 typedef double Doubles8 __attribute__((vector_size(64)));
-typedef int64_t Addresses8 __attribute__((vector_size(64)));
 
 using Atan2Avx2 = Doubles4 (*)(Doubles4, Doubles4);
-using SinCosAvx2 = void (*)(Doubles4, Addresses4, Addresses4);
+using SineAvx2 = Doubles4 (*)(Doubles4);
 using Atan2Avx512 = Doubles8 (*)(Doubles8, Doubles8);
-using SinCosAvx512 = void (*)(Doubles8, Addresses8, Addresses8);
+using SineAvx512 = Doubles8 (*)(Doubles8);
 
 // Resolved once at load. The handle stays open until the plug-in is unloaded.
 struct Libmvec {
     void* handle = nullptr;
     Atan2Avx2 atan2Avx2 = nullptr;
-    SinCosAvx2 sincosAvx2 = nullptr;
+    SineAvx2 sinAvx2 = nullptr;
+    SineAvx2 cosAvx2 = nullptr;
     Atan2Avx512 atan2Avx512 = nullptr;
-    SinCosAvx512 sincosAvx512 = nullptr;
+    SineAvx512 sinAvx512 = nullptr;
+    SineAvx512 cosAvx512 = nullptr;
     MathsPath best = MathsPath::kScalar;
 
     Libmvec() {
@@ -38,12 +39,14 @@ struct Libmvec {
         handle = dlopen("libmvec.so.1", RTLD_NOW | RTLD_LOCAL);
         if (!handle) return;
         atan2Avx2 = reinterpret_cast<Atan2Avx2>(dlsym(handle, "_ZGVdN4vv_atan2"));
-        sincosAvx2 = reinterpret_cast<SinCosAvx2>(dlsym(handle, "_ZGVdN4vvv_sincos"));
-        if (atan2Avx2 && sincosAvx2) best = MathsPath::kAvx2;
+        sinAvx2 = reinterpret_cast<SineAvx2>(dlsym(handle, "_ZGVdN4v_sin"));
+        cosAvx2 = reinterpret_cast<SineAvx2>(dlsym(handle, "_ZGVdN4v_cos"));
+        if (atan2Avx2 && sinAvx2 && cosAvx2) best = MathsPath::kAvx2;
         if (!__builtin_cpu_supports("avx512f") || best != MathsPath::kAvx2) return;
         atan2Avx512 = reinterpret_cast<Atan2Avx512>(dlsym(handle, "_ZGVeN8vv_atan2"));
-        sincosAvx512 = reinterpret_cast<SinCosAvx512>(dlsym(handle, "_ZGVeN8vvv_sincos"));
-        if (atan2Avx512 && sincosAvx512) best = MathsPath::kAvx512;
+        sinAvx512 = reinterpret_cast<SineAvx512>(dlsym(handle, "_ZGVeN8v_sin"));
+        cosAvx512 = reinterpret_cast<SineAvx512>(dlsym(handle, "_ZGVeN8v_cos"));
+        if (atan2Avx512 && sinAvx512 && cosAvx512) best = MathsPath::kAvx512;
     }
     ~Libmvec() {
         if (handle) dlclose(handle);
@@ -69,11 +72,10 @@ __attribute__((target("avx2"))) void SinCosWithAvx2(const double* x, double* sin
     for (int i = 0; i < n; i += 4) {
         Doubles4 vx;
         __builtin_memcpy(&vx, x + i, sizeof vx);
-        const int64_t s = reinterpret_cast<int64_t>(sine + i);
-        const int64_t c = reinterpret_cast<int64_t>(cosine + i);
-        const Addresses4 sines = {s, s + 8, s + 16, s + 24};
-        const Addresses4 cosines = {c, c + 8, c + 16, c + 24};
-        libmvec.sincosAvx2(vx, sines, cosines);
+        const Doubles4 s = libmvec.sinAvx2(vx);
+        const Doubles4 c = libmvec.cosAvx2(vx);
+        __builtin_memcpy(sine + i, &s, sizeof s);
+        __builtin_memcpy(cosine + i, &c, sizeof c);
     }
 }
 
@@ -92,11 +94,10 @@ __attribute__((target("avx512f"))) void SinCosWithAvx512(const double* x, double
     for (int i = 0; i < n; i += 8) {
         Doubles8 vx;
         __builtin_memcpy(&vx, x + i, sizeof vx);
-        const int64_t s = reinterpret_cast<int64_t>(sine + i);
-        const int64_t c = reinterpret_cast<int64_t>(cosine + i);
-        const Addresses8 sines = {s, s + 8, s + 16, s + 24, s + 32, s + 40, s + 48, s + 56};
-        const Addresses8 cosines = {c, c + 8, c + 16, c + 24, c + 32, c + 40, c + 48, c + 56};
-        libmvec.sincosAvx512(vx, sines, cosines);
+        const Doubles8 s = libmvec.sinAvx512(vx);
+        const Doubles8 c = libmvec.cosAvx512(vx);
+        __builtin_memcpy(sine + i, &s, sizeof s);
+        __builtin_memcpy(cosine + i, &c, sizeof c);
     }
 }
 #else

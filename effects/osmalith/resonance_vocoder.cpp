@@ -12,6 +12,18 @@ namespace Osmalith {
 namespace {
 
 constexpr int kHalf = kFftLength / 2;
+// The bins below the highest multiple, whose gaps are filled without looking first.
+constexpr int kAlwaysFilled = 16;
+
+// A bin with no frequency takes bin l - 1's, in increasing order, so a run of gaps carries the
+// nearest partial below it.
+inline void FillGaps(float* freq, float* magn, int begin, int end) {
+    for (int l = begin; l < end; ++l) {
+        if (freq[l] != 0.0f) continue;
+        freq[l] = freq[l - 1];
+        magn[l] = magn[l - 1];
+    }
+}
 static_assert(kFftLength == kVocoderLength, "Osmalith runs on the shared 1024-point vocoder");
 
 }  // namespace
@@ -140,6 +152,7 @@ void ResonanceVocoder::CopyHarmonics(Channel& c, const float* stageLevels) {
         if (!(level > 0.0f)) continue;
         const float m = static_cast<float>(h + 2);
         const float perMultiple = 1.0f / m;
+        Ints8 empty = {};
         for (int first = 1; first <= kHalf; first += 8) {
             const Floats8 bins = lanes + static_cast<float>(first);
             const Ints8 source = __builtin_convertvector(bins * perMultiple, Ints8);
@@ -157,15 +170,14 @@ void ResonanceVocoder::CopyHarmonics(Channel& c, const float* stageLevels) {
             const Floats8 newFreq = louder ? frequency : oldFreq;
             __builtin_memcpy(magn + first, &newMagn, sizeof newMagn);
             __builtin_memcpy(freq + first, &newFreq, sizeof newFreq);
-            // The gaps are filled group by group: bin l - 1 is then final when l takes it.
-            const Longs4 empty = reinterpret_cast<Longs4>(newFreq == 0.0f);
-            if ((empty[0] | empty[1] | empty[2] | empty[3]) == 0) continue;
-            for (int l = first; l < first + 8; ++l) {
-                if (freq[l] != 0.0f) continue;
-                freq[l] = freq[l - 1];
-                magn[l] = magn[l - 1];
-            }
+            if (first > kAlwaysFilled) empty |= newFreq == 0.0f;
         }
+        // The compare above does not read neighbours, so the gaps can be filled after it, in
+        // increasing order. Below the multiple there are gaps in almost every frame; above it
+        // only where the input is silent, so those bins are visited only then.
+        FillGaps(freq, magn, 1, kAlwaysFilled + 1);
+        const Longs4 any = reinterpret_cast<Longs4>(empty);
+        if ((any[0] | any[1] | any[2] | any[3]) != 0) FillGaps(freq, magn, kAlwaysFilled + 1, kHalf + 1);
     }
 }
 

@@ -10,6 +10,18 @@ namespace Wendrick {
 namespace {
 
 constexpr int kHalf = kVocoderHalf;
+// The bins where a groove raising the pitch reads bin 0, whose gaps are filled without looking.
+constexpr int kAlwaysFilled = 8;
+
+// A bin with no frequency takes bin k - 1's, in increasing order, so a run of gaps carries the
+// nearest partial below it.
+inline void FillGaps(float* freq, float* magn, int begin, int end) {
+    for (int k = begin; k < end; ++k) {
+        if (freq[k] != 0.0f) continue;
+        freq[k] = freq[k - 1];
+        magn[k] = magn[k - 1];
+    }
+}
 
 }  // namespace
 
@@ -33,8 +45,7 @@ void GrooveSources::build(const Grooves& grooves) {
 // Per groove, each group of eight output bins takes its source values from one or two loads
 // spread by a permutation when its sources lie within sixteen neighbouring bins (always, for a
 // groove that does not lower the pitch by more than an octave), else lane by lane. The groups
-// are compared and their gaps filled in increasing order, so bin k - 1 is final when bin k
-// takes it.
+// are compared first, then the gaps are filled.
 QUELVAR_VECTOR_CLONES
 void GrooveGather::gather(const Grooves& grooves, const GrooveSources& sources, PhaseVocoderChannel& channel) {
     typedef float Floats8 __attribute__((vector_size(32)));
@@ -53,6 +64,7 @@ void GrooveGather::gather(const Grooves& grooves, const GrooveSources& sources, 
         const float amplitude = grooves.amplitude(g);
         const int32_t* source = sources.bins(g);
         const int end = sources.end(g);
+        Ints8 empty = {};
         for (int first = 1; first < end; first += 8) {
             const Ints8 active = (lanes + first) < end;
             const int base = source[first];
@@ -91,14 +103,15 @@ void GrooveGather::gather(const Grooves& grooves, const GrooveSources& sources, 
             const Floats8 newFreq = louder ? frequency : oldFreq;
             __builtin_memcpy(magn + first, &newMagn, sizeof newMagn);
             __builtin_memcpy(freq + first, &newFreq, sizeof newFreq);
-            const Longs4 empty = reinterpret_cast<Longs4>((newFreq == 0.0f) & active);
-            if ((empty[0] | empty[1] | empty[2] | empty[3]) == 0) continue;
-            for (int k = first; k < MIN(first + 8, end); ++k) {
-                if (freq[k] != 0.0f) continue;
-                freq[k] = freq[k - 1];
-                magn[k] = magn[k - 1];
-            }
+            if (first > kAlwaysFilled) empty |= (newFreq == 0.0f) & active;
         }
+        // The compare above does not read neighbours, so the gaps can be filled after it, in
+        // increasing order. At the bottom a groove that raises the pitch reads bin 0 and leaves
+        // gaps in almost every frame; above, only silent input does, so those bins are visited
+        // only then.
+        FillGaps(freq, magn, 1, MIN(kAlwaysFilled + 1, end));
+        const Longs4 any = reinterpret_cast<Longs4>(empty);
+        if ((any[0] | any[1] | any[2] | any[3]) != 0) FillGaps(freq, magn, kAlwaysFilled + 1, end);
     }
 }
 

@@ -161,8 +161,9 @@ TEST(RollingAverageBank, SetTargetReachesTheNewLengthInBoundedSteps) {
             bank.Roll(fives);
             ++rolls;
             // A short window is summed anew from at most kStepRows rows, in one roll.
-            if (bank.size() > RollingAverageBank::kStepRows)
+            if (bank.size() > RollingAverageBank::kStepRows) {
                 ASSERT_LE(std::abs(bank.size() - before), RollingAverageBank::kStepRows) << c.from << " to " << c.to;
+            }
             bank.GetVal(means);
             ASSERT_FLOAT_EQ(means[0], 5.0f) << c.from << " to " << c.to;
         }

@@ -74,20 +74,16 @@ PhaseVocoderChannel::PhaseVocoderChannel()
       analysisPlan(FftPlan::forward(kVocoderLength, frameIn, analysisSpectrum)),
       synthesisPlan(FftPlan::inverse(kVocoderLength, synthesisSpectrum, frameOut)) {}
 
+// Only what a frame reads before writing it: the rings, the phases and the overlap-add sum
+// (whose upper half is never written). The frame buffers, the spectra and the per-bin
+// magnitudes and frequencies are written whole before each use, and bin 0 of the analysis is
+// never written at all, so a restart costs a few kilobytes of clearing.
 void PhaseVocoderChannel::Clear() {
     std::memset(inputRing, 0, sizeof inputRing);
     std::memset(outputRing, 0, sizeof outputRing);
-    std::memset(analysisMagn, 0, sizeof analysisMagn);
-    std::memset(analysisFreq, 0, sizeof analysisFreq);
-    std::memset(synthesisMagn, 0, sizeof synthesisMagn);
-    std::memset(synthesisFreq, 0, sizeof synthesisFreq);
     std::memset(lastPhase, 0, sizeof lastPhase);
     std::memset(phaseSum, 0, sizeof phaseSum);
-    std::memset(outputAccumulator, 0, sizeof outputAccumulator);
-    frameIn.clear();
-    analysisSpectrum.clear();
-    synthesisSpectrum.clear();
-    frameOut.clear();
+    std::memset(outputAccumulator, 0, kVocoderLength * sizeof(float));
 }
 
 void PhaseVocoderChannel::Analyse(const VocoderGeometry& geometry) {

@@ -58,7 +58,7 @@ public:
     PhaseVocoderChannel(const PhaseVocoderChannel&) = delete;
     PhaseVocoderChannel& operator=(const PhaseVocoderChannel&) = delete;
 
-    // Back to silence: rings, spectra, phases and the overlap-add sum.
+    // Back to silence: the next frames sound as those of a new channel.
     void Clear();
 
     // The FIFOs the sample loop reads and writes: a frame reads inputRing whole and leaves the

@@ -17,7 +17,7 @@ namespace QuelvarEffects {
 class RollingAverageBank {
 public:
     static constexpr int kCapacity = 2048;
-    static constexpr int kStepRows = 32;
+    static constexpr int kStepRows = 16;
 
     explicit RollingAverageBank(int lanes);
 
@@ -39,8 +39,8 @@ public:
     void Restart(int n);
     // The window moves to length n (capped at 2048) over the next Rolls: before each, a longer
     // window drops up to kStepRows of its oldest rows (or, when n is at most kStepRows, is
-    // summed anew from its newest n rows), a shorter one is padded with up to kStepRows rows
-    // of its current mean.
+    // summed anew from its newest n rows), a shorter one gains up to kStepRows rows of the mean
+    // it had when asked, as its oldest values.
     void SetTarget(int n);
 
 private:
@@ -48,7 +48,11 @@ private:
 
     float* row(int position) const { return ring.get() + static_cast<size_t>(position & kMask) * laneCount; }
     void push(const float* values);
+    void pushOldest(const float* values);
     void pop();
+    // Takes the oldest value of the window out of the count of cleared or padded rows it
+    // belongs to; true when it is a cleared 0 rather than a value in the ring.
+    bool consumeOldest();
     void StepTowardTarget();
 
     int laneCount;
@@ -57,7 +61,10 @@ private:
     std::unique_ptr<float[]> means;  // padding values; resizing allocates nothing
     int count = 0;
     int writePos = 0;
-    int clearedRows = 0;  // the oldest rows of the window, zero whatever the ring holds
+    // The window from its oldest value: `paddedRows` rows that SetTarget put in front of
+    // `clearedRows` rows that are 0 whatever the ring holds, then the rest.
+    int paddedRows = 0;
+    int clearedRows = 0;
     int targetCount = 0;
 };
 

@@ -11,6 +11,13 @@ namespace {
 #if defined(__x86_64__) && defined(__GNUC__)
 #define QUELVAR_LIBMVEC 1
 
+// The loader calls by their first version, which C libraries before 2.34 keep in libdl (the
+// plug-ins list it as needed) and later ones in libc: the plug-in then loads on those older C
+// libraries too, which have no vector atan2 and get the scalar path.
+__asm__(".symver dlopen, dlopen@GLIBC_2.2.5");
+__asm__(".symver dlsym, dlsym@GLIBC_2.2.5");
+__asm__(".symver dlclose, dlclose@GLIBC_2.2.5");
+
 // The vector function ABI of libmvec: AVX2 variants take and return four doubles in ymm
 // registers, AVX-512 ones eight in zmm registers. Separate sin and cos cost less than the
 // vector sincos, whose results go out through vectors of addresses.

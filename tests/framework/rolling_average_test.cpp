@@ -1,6 +1,7 @@
 #include "framework/rolling_average.h"
 #include "framework/rolling_average_bank.h"
 
+#include <deque>
 #include <random>
 #include <vector>
 
@@ -176,5 +177,54 @@ TEST(RollingAverageBank, SetTargetReachesTheNewLengthInBoundedSteps) {
         bank.GetVal(means);
         const float expected = bank.size() == 1 ? 5.0f : 6.0f;
         EXPECT_NEAR(means[1], expected, bank.size() % 2 ? 2.0f / bank.size() : 1e-4f) << c.from << " to " << c.to;
+    }
+}
+
+// Against a plain window of values: restarts, resizes asked for while rolling (growing puts
+// the mean of the moment in front, a step at a time; shrinking drops the oldest) and rolls in
+// any order give the mean of what the window holds, up to single-precision rounding.
+TEST(RollingAverageBank, SteppedResizesFollowAPlainWindow) {
+    using QuelvarEffects::RollingAverageBank;
+    RollingAverageBank bank(1);
+    std::deque<double> window;
+    double pad = 0.0;
+    int target = 0;
+    std::mt19937 generator(21);
+    std::uniform_real_distribution<float> value(0.0f, 10.0f);
+    std::uniform_int_distribution<int> length(1, 2100);
+    auto mean = [&] {
+        double sum = 0.0;
+        for (double v : window) sum += v;
+        return window.empty() ? 0.0 : sum / window.size();
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const unsigned action = generator() % 200;
+        if (action == 0) {
+            const int n = length(generator);
+            bank.Restart(n);
+            window.assign(std::min(n, RollingAverageBank::kCapacity), 0.0);
+            target = static_cast<int>(window.size());
+        } else if (action < 4) {
+            target = std::min(length(generator), RollingAverageBank::kCapacity);
+            bank.SetTarget(target);
+            pad = mean();
+        } else {
+            // The window's step toward the length asked for, then the roll.
+            const int size = static_cast<int>(window.size());
+            if (size < target) {
+                for (int i = 0; i < std::min(RollingAverageBank::kStepRows, target - size); ++i) window.push_front(pad);
+            } else if (size > target) {
+                const int drop = target <= RollingAverageBank::kStepRows ? size - target : std::min(RollingAverageBank::kStepRows, size - target);
+                for (int i = 0; i < drop; ++i) window.pop_front();
+            }
+            const float v = value(generator);
+            bank.Roll(&v);
+            window.push_back(v);
+            window.pop_front();
+        }
+        float got;
+        bank.GetVal(&got);
+        ASSERT_EQ(bank.size(), static_cast<int>(window.size())) << "step " << step;
+        ASSERT_NEAR(got, mean(), 2e-3 * (1.0 + mean())) << "step " << step;
     }
 }

@@ -5,7 +5,7 @@
 // the dry input. Output lags input by exactly 1024 samples at every overlap count.
 //
 // The per-bin work runs as whole passes over the 512 bins, so that the arithmetic vectorises
-// and atan2 and sincos run as vector library calls (framework/vector_maths.h).
+// and atan2, sine and cosine run as vector library calls (framework/vector_maths.h).
 #pragma once
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// Double-precision atan2 and sincos over whole arrays, the two library calls that cost most in
+// Double-precision atan2, sine and cosine over whole arrays, the two library calls that cost most in
 // the phase vocoders. The C library's vector variants (libmvec) are used when the processor and
 // the C library have them, chosen once when the plug-in loads: AVX-512, else AVX2, else the
 // scalar calls. libmvec is opened at run time, never linked, so the plug-in still loads (and

@@ -34,8 +34,8 @@ public:
     // first 1024 output samples are silent.
     void Reset(int overlaps, int attackLength);
     // Sets every running mean's length (1..2048 frames), keeping each bin's mean. A stream that
-    // has begun reaches the new length over the next frames, a few rows a frame, so that a
-    // jump of Attack Time costs no block more than a few percent.
+    // has begun reaches the new length over the next frames, a few rows a frame, so that even
+    // a jump across the whole range adds only part of a frame's work to any block.
     void SetAvgMagnSizes(int length);
 
     int overlaps() const { return overlapCount; }

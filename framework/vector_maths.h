@@ -1,5 +1,5 @@
-// Double-precision atan2, sine and cosine over whole arrays, the two library calls that cost most in
-// the phase vocoders. The C library's vector variants (libmvec) are used when the processor and
+// Double-precision atan2, sine and cosine over whole arrays: the library calls that cost most
+// in the phase vocoders. The C library's vector variants (libmvec) are used when the processor and
 // the C library have them, chosen once when the plug-in loads: AVX-512, else AVX2, else the
 // scalar calls. libmvec is opened at run time, never linked, so the plug-in still loads (and
 // runs the scalar path) on a C library without it. The vector and scalar results agree far

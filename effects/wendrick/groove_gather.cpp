@@ -47,71 +47,83 @@ void GrooveSources::build(const Grooves& grooves) {
 // groove that does not lower the pitch by more than an octave), else lane by lane. The groups
 // are compared first, then the gaps are filled.
 QUELVAR_VECTOR_CLONES
-void GrooveGather::gather(const Grooves& grooves, const GrooveSources& sources, PhaseVocoderChannel& channel) {
+void GrooveGather::gather(const Grooves& grooves, const GrooveSources& sources, PhaseVocoderChannel& left,
+                          PhaseVocoderChannel& right) {
     typedef float Floats8 __attribute__((vector_size(32)));
     typedef int32_t Ints8 __attribute__((vector_size(32)));
     typedef int64_t Longs4 __attribute__((vector_size(32)));
     static_assert(kHalf % 8 == 0, "output bins 1..512 in groups of eight");
-    std::memcpy(sourceMagn, channel.analysisMagn, sizeof channel.analysisMagn);
-    std::memcpy(sourceFreq, channel.analysisFreq, sizeof channel.analysisFreq);
-    float* magn = channel.synthesisMagn;
-    float* freq = channel.synthesisFreq;
-    std::memset(magn, 0, sizeof channel.synthesisMagn);
-    std::memset(freq, 0, sizeof channel.synthesisFreq);
+    PhaseVocoderChannel* const channels[2] = {&left, &right};
+    for (int c = 0; c < 2; ++c) {
+        std::memcpy(sourceMagn[c], channels[c]->analysisMagn, sizeof channels[c]->analysisMagn);
+        std::memcpy(sourceFreq[c], channels[c]->analysisFreq, sizeof channels[c]->analysisFreq);
+        std::memset(channels[c]->synthesisMagn, 0, sizeof channels[c]->synthesisMagn);
+        std::memset(channels[c]->synthesisFreq, 0, sizeof channels[c]->synthesisFreq);
+    }
     const Ints8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
     for (int g = 0; g < sources.count(); ++g) {
         const float ratio = grooves.ratio(g);
         const float amplitude = grooves.amplitude(g);
         const int32_t* source = sources.bins(g);
         const int end = sources.end(g);
-        Ints8 empty = {};
+        Ints8 empty[2] = {};
         for (int first = 1; first < end; first += 8) {
             const Ints8 active = (lanes + first) < end;
             const int base = source[first];
             Ints8 bins;
             __builtin_memcpy(&bins, source + first, sizeof bins);
-            const Ints8 spread = active ? bins - base : Ints8{} ;
+            const Ints8 spread = active ? bins - base : Ints8{};
             const int widest = source[MIN(first + 7, end - 1)] - base;
-            Floats8 fromMagn, fromFreq;
-            if (widest < 8) {
-                Floats8 nearMagn, nearFreq;
-                __builtin_memcpy(&nearMagn, sourceMagn + base, sizeof nearMagn);
-                __builtin_memcpy(&nearFreq, sourceFreq + base, sizeof nearFreq);
-                fromMagn = __builtin_shuffle(nearMagn, spread);
-                fromFreq = __builtin_shuffle(nearFreq, spread);
-            } else if (widest < 16) {
-                Floats8 lowMagn, highMagn, lowFreq, highFreq;
-                __builtin_memcpy(&lowMagn, sourceMagn + base, sizeof lowMagn);
-                __builtin_memcpy(&highMagn, sourceMagn + base + 8, sizeof highMagn);
-                __builtin_memcpy(&lowFreq, sourceFreq + base, sizeof lowFreq);
-                __builtin_memcpy(&highFreq, sourceFreq + base + 8, sizeof highFreq);
-                fromMagn = __builtin_shuffle(lowMagn, highMagn, spread);
-                fromFreq = __builtin_shuffle(lowFreq, highFreq, spread);
-            } else {
-                for (int i = 0; i < 8; ++i) {
-                    fromMagn[i] = sourceMagn[base + spread[i]];
-                    fromFreq[i] = sourceFreq[base + spread[i]];
+            for (int c = 0; c < 2; ++c) {
+                const float* fromMagnitudes = sourceMagn[c] + base;
+                const float* fromFrequencies = sourceFreq[c] + base;
+                Floats8 fromMagn, fromFreq;
+                if (widest < 8) {
+                    Floats8 nearMagn, nearFreq;
+                    __builtin_memcpy(&nearMagn, fromMagnitudes, sizeof nearMagn);
+                    __builtin_memcpy(&nearFreq, fromFrequencies, sizeof nearFreq);
+                    fromMagn = __builtin_shuffle(nearMagn, spread);
+                    fromFreq = __builtin_shuffle(nearFreq, spread);
+                } else if (widest < 16) {
+                    Floats8 lowMagn, highMagn, lowFreq, highFreq;
+                    __builtin_memcpy(&lowMagn, fromMagnitudes, sizeof lowMagn);
+                    __builtin_memcpy(&highMagn, fromMagnitudes + 8, sizeof highMagn);
+                    __builtin_memcpy(&lowFreq, fromFrequencies, sizeof lowFreq);
+                    __builtin_memcpy(&highFreq, fromFrequencies + 8, sizeof highFreq);
+                    fromMagn = __builtin_shuffle(lowMagn, highMagn, spread);
+                    fromFreq = __builtin_shuffle(lowFreq, highFreq, spread);
+                } else {
+                    for (int i = 0; i < 8; ++i) {
+                        fromMagn[i] = fromMagnitudes[spread[i]];
+                        fromFreq[i] = fromFrequencies[spread[i]];
+                    }
                 }
+                const Floats8 candidate = fromMagn * amplitude;
+                const Floats8 frequency = fromFreq * ratio;
+                float* magn = channels[c]->synthesisMagn + first;
+                float* freq = channels[c]->synthesisFreq + first;
+                Floats8 oldMagn, oldFreq;
+                __builtin_memcpy(&oldMagn, magn, sizeof oldMagn);
+                __builtin_memcpy(&oldFreq, freq, sizeof oldFreq);
+                const Ints8 louder = (candidate > oldMagn) & active;
+                const Floats8 newMagn = louder ? candidate : oldMagn;
+                const Floats8 newFreq = louder ? frequency : oldFreq;
+                __builtin_memcpy(magn, &newMagn, sizeof newMagn);
+                __builtin_memcpy(freq, &newFreq, sizeof newFreq);
+                if (first > kAlwaysFilled) empty[c] |= (newFreq == 0.0f) & active;
             }
-            const Floats8 candidate = fromMagn * amplitude;
-            const Floats8 frequency = fromFreq * ratio;
-            Floats8 oldMagn, oldFreq;
-            __builtin_memcpy(&oldMagn, magn + first, sizeof oldMagn);
-            __builtin_memcpy(&oldFreq, freq + first, sizeof oldFreq);
-            const Ints8 louder = (candidate > oldMagn) & active;
-            const Floats8 newMagn = louder ? candidate : oldMagn;
-            const Floats8 newFreq = louder ? frequency : oldFreq;
-            __builtin_memcpy(magn + first, &newMagn, sizeof newMagn);
-            __builtin_memcpy(freq + first, &newFreq, sizeof newFreq);
-            if (first > kAlwaysFilled) empty |= (newFreq == 0.0f) & active;
         }
         // The compare above does not read neighbours, so the gaps can be filled after it, in
         // increasing order. At the bottom a groove that raises the pitch reads bin 0 and leaves
         // gaps in almost every frame; above, only silent input does, so those bins are visited
         // only then.
-        FillGaps(freq, magn, 1, MIN(kAlwaysFilled + 1, end));
-        const Longs4 any = reinterpret_cast<Longs4>(empty);
-        if ((any[0] | any[1] | any[2] | any[3]) != 0) FillGaps(freq, magn, kAlwaysFilled + 1, end);
+        for (int c = 0; c < 2; ++c) {
+            float* magn = channels[c]->synthesisMagn;
+            float* freq = channels[c]->synthesisFreq;
+            FillGaps(freq, magn, 1, MIN(kAlwaysFilled + 1, end));
+            const Longs4 any = reinterpret_cast<Longs4>(empty[c]);
+            if ((any[0] | any[1] | any[2] | any[3]) != 0) FillGaps(freq, magn, kAlwaysFilled + 1, end);
+        }
     }
 }
 

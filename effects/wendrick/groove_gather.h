@@ -28,19 +28,21 @@ private:
     int32_t sourceBin[Grooves::kMaxGrooves][kVocoderBins] = {};
 };
 
-// Fills the channel's synthesis arrays from its analysis for the grooves of this frame: per
+// Fills each channel's synthesis arrays from its analysis for the grooves of this frame: per
 // output bin the largest groove-weighted magnitude wins (the lower groove on a tie), at the
-// source's frequency times the groove's ratio.
+// source's frequency times the groove's ratio. Both channels go through together, since
+// which source bins a group of output bins reads is the same for both.
 class GrooveGather {
 public:
-    void gather(const Grooves& grooves, const GrooveSources& sources, PhaseVocoderChannel& channel);
+    void gather(const Grooves& grooves, const GrooveSources& sources, PhaseVocoderChannel& left,
+                PhaseVocoderChannel& right);
 
 private:
-    // The analysis with zeros past the top bin, so that a group of output bins can load the
-    // sixteen source bins from its first one on.
+    // Each channel's analysis with zeros past the top bin, so that a group of output bins can
+    // load the sixteen source bins from its first one on.
     static constexpr int kPadded = kVocoderBins + 31;
-    alignas(32) float sourceMagn[kPadded] = {};
-    alignas(32) float sourceFreq[kPadded] = {};
+    alignas(32) float sourceMagn[2][kPadded] = {};
+    alignas(32) float sourceFreq[2][kPadded] = {};
 };
 
 }  // namespace Wendrick

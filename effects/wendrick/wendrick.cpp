@@ -202,11 +202,9 @@ void BaseDLL::analysisFrame() {
     grooves.update(frameSeconds, settings);
     shownPhase.store(grooves.phase(), std::memory_order_relaxed);
     sources.build(grooves);
-    for (PhaseVocoderChannel& c : channel) {
-        c.Analyse(geometry);
-        gatherer.gather(grooves, sources, c);
-        c.Synthesise(geometry, wetGain, dryGain);
-    }
+    for (PhaseVocoderChannel& c : channel) c.Analyse(geometry);
+    gatherer.gather(grooves, sources, channel[0], channel[1]);
+    for (PhaseVocoderChannel& c : channel) c.Synthesise(geometry, wetGain, dryGain);
 }
 
 float BaseDLL::GetAmpFromUnitPitch(float u, float volumeBias) const {

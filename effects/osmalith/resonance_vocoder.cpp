@@ -185,14 +185,28 @@ void ResonanceVocoder::CopyHarmonics(Channel& c, const float* stageLevels) {
 // Values too small for a normal float are held as 0, so no decaying tail runs denormal.
 QUELVAR_VECTOR_CLONES
 void ResonanceVocoder::Hold(Channel& c, const CallSettings& call) {
+    typedef float Floats8 __attribute__((vector_size(32)));
+    typedef int32_t Ints8 __attribute__((vector_size(32)));
     const float* magn = c.vocoder.synthesisMagn;
     const float* freq = c.vocoder.synthesisFreq;
-    for (int l = 1; l <= kHalf; ++l) {
-        float held = call.decayLevel * magn[l];
-        held = std::fabs(held) < FLT_MIN ? 0.0f : held;
-        const bool louder = held > c.heldMagn[l];
-        c.heldMagn[l] = louder ? held : c.heldMagn[l];
-        c.heldFreq[l] = louder ? freq[l] : c.heldFreq[l];
+    const Ints8 magnitudeBits = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF,
+                                 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+    // Whole groups, written back in full, vectorise where a store only for the louder bins
+    // would not.
+    for (int l = 1; l <= kHalf; l += 8) {
+        Floats8 made, madeFreq, held, heldFreq;
+        __builtin_memcpy(&made, magn + l, sizeof made);
+        __builtin_memcpy(&madeFreq, freq + l, sizeof madeFreq);
+        __builtin_memcpy(&held, c.heldMagn + l, sizeof held);
+        __builtin_memcpy(&heldFreq, c.heldFreq + l, sizeof heldFreq);
+        Floats8 entering = call.decayLevel * made;
+        const Floats8 size = reinterpret_cast<Floats8>(reinterpret_cast<Ints8>(entering) & magnitudeBits);
+        entering = size < FLT_MIN ? Floats8{} : entering;
+        const Ints8 louder = entering > held;
+        held = louder ? entering : held;
+        heldFreq = louder ? madeFreq : heldFreq;
+        __builtin_memcpy(c.heldMagn + l, &held, sizeof held);
+        __builtin_memcpy(c.heldFreq + l, &heldFreq, sizeof heldFreq);
     }
 }
 

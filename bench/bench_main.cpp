@@ -23,9 +23,15 @@ public:
         for (const auto& [name, speed] : realtime) {
             const size_t slash = name.find('/');
             if (slash == std::string::npos || name.find("/floor") != std::string::npos) continue;
-            const std::string effect = name.substr(0, slash);
-            auto floor = realtime.find(effect + "/floor" + name.substr(slash));
-            if (floor == realtime.end()) floor = realtime.find(effect + "/floor");
+            std::string effect = name.substr(0, slash);
+            effect = effect.substr(0, effect.find('-'));  // a variant shares its effect's floors
+            auto floor = realtime.end();
+            for (std::string setting = name.substr(slash); floor == realtime.end();) {
+                floor = realtime.find(effect + "/floor" + setting);
+                if (setting.empty()) break;
+                const size_t next = setting.find('/', 1);
+                setting = next == std::string::npos ? "" : setting.substr(next);
+            }
             if (floor == realtime.end() || speed <= 0.0) continue;
             std::printf("%-40s %12.1f %12.1f %8.2f\n", name.c_str(), speed, floor->second,
                         floor->second / speed);

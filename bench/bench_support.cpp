@@ -11,17 +11,12 @@
 namespace quelvar {
 namespace bench {
 
-void RunEffect(benchmark::State& state, const std::string& product,
-               const std::vector<std::pair<int, float>>& parameters) {
-    std::string error;
-    auto library = host::PluginLibrary::open(std::string(QUELVAR_PLUGIN_DIR) + "/" + product + ".so", error);
-    if (!library) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    auto instance = host::Instance::create(*library);
-    instance->start(static_cast<float>(kRate), kBlock);
-    for (const auto& [index, value] : parameters) instance->setParameter(index, value);
+namespace {
+
+void Run(benchmark::State& state, const host::Instance& effect,
+         const std::vector<std::pair<int, float>>& parameters) {
+    effect.start(static_cast<float>(kRate), kBlock);
+    for (const auto& [index, value] : parameters) effect.setParameter(index, value);
 
     constexpr int kBlocks = 64;
     std::mt19937 generator(7);
@@ -36,12 +31,31 @@ void RunEffect(benchmark::State& state, const std::string& product,
     for (auto _ : state) {
         float* inputs[2] = {in[0].data() + block * kBlock, in[1].data() + block * kBlock};
         float* outputs[2] = {out[0].data() + block * kBlock, out[1].data() + block * kBlock};
-        instance->processReplacing(inputs, outputs, kBlock);
+        effect.processReplacing(inputs, outputs, kBlock);
         benchmark::DoNotOptimize(outputs[0][0]);
         block = (block + 1) % kBlocks;
     }
     state.counters["x_realtime"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kBlock / kRate, benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+void RunEffect(benchmark::State& state, const std::string& product,
+               const std::vector<std::pair<int, float>>& parameters) {
+    std::string error;
+    auto library = host::PluginLibrary::open(std::string(QUELVAR_PLUGIN_DIR) + "/" + product + ".so", error);
+    if (!library) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Run(state, *host::Instance::create(*library), parameters);
+}
+
+void RunEffect(benchmark::State& state, vst::AEffect* effect,
+               const std::vector<std::pair<int, float>>& parameters) {
+    const host::Instance instance(effect);
+    Run(state, instance, parameters);
 }
 
 void RunFftFloor(benchmark::State& state, int hop, int forward, int inverse) {

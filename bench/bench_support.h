@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/vst/aeffect.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,12 +23,18 @@ constexpr double kRate = 44100.0;
 void RunEffect(benchmark::State& state, const std::string& product,
                const std::vector<std::pair<int, float>>& parameters);
 
+// The same for an effect built in this process, so that the benchmark chooses its vector
+// maths (QuelvarEffects::UseMathsPath) in the framework copy the effect uses.
+void RunEffect(benchmark::State& state, vst::AEffect* effect,
+               const std::vector<std::pair<int, float>>& parameters);
+
 // Executes, per `hop` samples of audio, `forward` forward and `inverse` inverse 1024-point
 // real transforms (all channels counted).
 void RunFftFloor(benchmark::State& state, int hop, int forward, int inverse);
 
-// Naming: an effect run "<Effect>/<setting>" is compared with "<Effect>/floor/<setting>" when
-// that exists, else with "<Effect>/floor".
+// Naming: an effect run "<Effect>/<setting>" is compared with "<Effect>/floor/<setting>", or
+// with the floor of a shorter <setting> (its leading parts dropped), else with "<Effect>/floor".
+// "<Effect>-<variant>/..." runs take the floors of "<Effect>".
 
 }  // namespace bench
 }  // namespace quelvar

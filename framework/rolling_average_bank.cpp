@@ -22,17 +22,50 @@ void RollingAverageBank::push(const float* values) {
     ++count;
 }
 
+// Rows go in before the oldest one: the ring has room there while the window is not full.
+void RollingAverageBank::pushOldest(const float* values) {
+    float* slot = row(writePos - count - 1);
+    for (int j = 0; j < laneCount; ++j) {
+        slot[j] = values[j];
+        sums[j] += values[j];
+    }
+    ++count;
+    if (clearedRows > 0) ++paddedRows;
+}
+
+bool RollingAverageBank::consumeOldest() {
+    if (paddedRows > 0) {
+        --paddedRows;
+        return false;
+    }
+    if (clearedRows > 0) {
+        --clearedRows;
+        return true;
+    }
+    return false;
+}
+
+// Subtracting a cleared row's zero would leave every sum as it is.
 void RollingAverageBank::pop() {
     if (count == 0) return;
-    const float* oldest = row(writePos - count);
-    for (int j = 0; j < laneCount; ++j) sums[j] -= oldest[j];
+    if (!consumeOldest()) {
+        const float* oldest = row(writePos - count);
+        for (int j = 0; j < laneCount; ++j) sums[j] -= oldest[j];
+    }
     --count;
 }
 
 QUELVAR_VECTOR_CLONES void RollingAverageBank::Roll(const float* values) {
+    if (count != targetCount) StepTowardTarget();
     float* slot = row(writePos);
     float* sum = sums.get();
-    if (count < kCapacity) {
+    if (count > 0 && consumeOldest()) {
+        // The oldest value is a cleared 0, and x - 0 is x: only the new value is added.
+        for (int j = 0; j < laneCount; ++j) {
+            slot[j] = values[j];
+            sum[j] = sum[j] + values[j];
+        }
+    } else if (count < kCapacity) {
         // As a push and then a pop: the new value is added first, then the oldest of the old
         // window (count places back from the slot just written) is taken away.
         const float* oldest = row(writePos - count);
@@ -61,7 +94,8 @@ QUELVAR_VECTOR_CLONES void RollingAverageBank::GetVal(float* means) const {
 
 void RollingAverageBank::Zero() {
     std::fill(sums.get(), sums.get() + laneCount, 0.0f);
-    std::fill(ring.get(), ring.get() + static_cast<size_t>(kCapacity) * laneCount, 0.0f);
+    clearedRows = count;
+    paddedRows = 0;
 }
 
 void RollingAverageBank::SetSize(int n) {
@@ -73,6 +107,44 @@ void RollingAverageBank::SetSize(int n) {
     } else {
         while (count > n) pop();
     }
+    targetCount = count;
+}
+
+void RollingAverageBank::Restart(int n) {
+    count = std::min(std::max(n, 0), kCapacity);
+    Zero();
+    targetCount = count;
+}
+
+void RollingAverageBank::SetTarget(int n) {
+    targetCount = std::min(std::max(n, 0), kCapacity);
+    if (targetCount > count) GetVal(means.get());
+}
+
+void RollingAverageBank::StepTowardTarget() {
+    if (count < targetCount) {
+        const int target = std::min(targetCount, count + kStepRows);
+        while (count < target) pushOldest(means.get());
+        return;
+    }
+    if (targetCount > kStepRows) {
+        const int target = std::max(targetCount, count - kStepRows);
+        while (count > target) pop();
+        return;
+    }
+    // A short window is summed anew from its newest rows, oldest first, rather than by taking
+    // every dropped row away.
+    for (int dropped = count - targetCount; dropped > 0; --dropped) consumeOldest();
+    count = targetCount;
+    float* sum = sums.get();
+    std::fill(sum, sum + laneCount, 0.0f);
+    const int newest = count - clearedRows - paddedRows;  // in the ring, after the cleared rows
+    auto add = [&](int age) {
+        const float* values = row(writePos - age);
+        for (int j = 0; j < laneCount; ++j) sum[j] += values[j];
+    };
+    for (int age = count; age > count - paddedRows; --age) add(age);
+    for (int age = newest; age >= 1; --age) add(age);
 }
 
 }  // namespace QuelvarEffects

@@ -15,4 +15,9 @@ inline bool IsSupportedRate(float rate, std::initializer_list<int> supported) {
     return false;
 }
 
+// The rate an effect works at: the host's when it is supported, else 44100.
+inline float SupportedRateOr44100(float rate, std::initializer_list<int> supported) {
+    return IsSupportedRate(rate, supported) ? rate : 44100.0f;
+}
+
 }  // namespace QuelvarEffects

@@ -58,7 +58,8 @@ void BaseDLL::PollFFTParameterChange() {
 }
 
 void BaseDLL::ResetStream(int overlaps) {
-    vocoder.Reset(overlaps);
+    const float rate = guardedRate.load(std::memory_order_relaxed);
+    vocoder.Reset(overlaps, AttackLength(value(kAttackTime), overlaps, rate));
     dropoutTime = static_cast<int>(std::time(nullptr));
     dropoutSamples = kNoDropoutYet;
 }

@@ -29,16 +29,10 @@ Program::Program()
       dryOut(5.0f / 6.0f),
       wetOut(5.0f / 12.0f) {}
 
-int _CalcFFTOverlaps(float renderLevel) {
-    if (renderLevel < 0.25f) return 2;
-    if (renderLevel < 0.5f) return 4;
-    if (renderLevel < 0.75f) return 8;
-    return 16;
-}
+int _CalcFFTOverlaps(float renderLevel) { return VocoderOverlaps(renderLevel); }
 
 float GuardedSampleRate(float hostRate) {
-    return IsSupportedRate(hostRate, {11025, 22050, 32000, 44100, 48000, 64000, 98200}) ? hostRate
-                                                                                          : 44100.0f;
+    return SupportedRateOr44100(hostRate, {11025, 22050, 32000, 44100, 48000, 64000, 98200});
 }
 
 float CalcVolScaleFactor(int h, float home, float spread, float shape) {

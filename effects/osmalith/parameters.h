@@ -7,14 +7,15 @@
 #include <cstdint>
 
 #include "framework/parameter_table.h"
+#include "framework/phase_vocoder.h"
 
 namespace QuelvarEffects {
 namespace Osmalith {
 
 constexpr int kNumParams = 10;
 constexpr int kNumStages = 16;
-constexpr int kFftLength = 1024;
-constexpr int kBins = kFftLength / 2 + 1;
+constexpr int kFftLength = kVocoderLength;
+constexpr int kBins = kVocoderBins;
 
 enum Parameter {
     kHome = 0,
@@ -54,7 +55,7 @@ using CurrentValues = LiveValues<kNumParams>;
 int _CalcFFTOverlaps(float renderLevel);
 
 // The latency reported to hosts: one frame less one hop. The signal itself lags a whole frame.
-inline int32_t ReportedDelay(int overlaps) { return kFftLength - kFftLength / overlaps; }
+inline int32_t ReportedDelay(int overlaps) { return VocoderLatency(overlaps); }
 
 // The host's rate when its whole part is one of the rates the timing was tuned for, else
 // 44100 (98200 is on the list; 88200 and 96000 are not).

@@ -1,15 +1,15 @@
-// The signal path of Osmalith: per channel a 1024-point phase vocoder that finds each bin's
-// true frequency, shapes its magnitude with the attack response, copies every partial to 2..17
-// times its frequency at the sixteen stage levels, holds what it made in a decaying spectrum,
-// resynthesises and overlap-adds. Output = resonance * wet + dry input, held to -1..1, one frame
-// (1024 samples) after its input at every overlap count.
+// The signal path of Osmalith: per channel the shared phase vocoder finds each bin's true
+// frequency; here its magnitude is shaped with the attack response, every partial is copied to
+// 2..17 times its frequency at the sixteen stage levels, and what was made is held in a
+// decaying spectrum before the vocoder resynthesises it. Output = resonance * wet + dry input,
+// held to -1..1, one frame (1024 samples) after its input at every overlap count.
 #pragma once
 
 #include <cstdint>
 
 #include "effects/osmalith/parameters.h"
-#include "framework/fft.h"
-#include "framework/rolling_average.h"
+#include "framework/phase_vocoder.h"
+#include "framework/rolling_average_bank.h"
 
 namespace QuelvarEffects {
 namespace Osmalith {
@@ -29,11 +29,13 @@ class ResonanceVocoder {
 public:
     ResonanceVocoder();
 
-    // Clears the stream: rings, spectra, phases, the held spectrum, the accumulators and the
-    // running means (their lengths stay). The next block starts a new stream, whose first
-    // 1024 output samples are silent.
-    void Reset(int overlaps);
-    // Sets every running mean's length (1..2048 frames), keeping each bin's mean.
+    // Clears the stream: rings, spectra, phases, the held spectrum and the accumulators; the
+    // running means become `attackLength` zeros. The next block starts a new stream, whose
+    // first 1024 output samples are silent.
+    void Reset(int overlaps, int attackLength);
+    // Sets every running mean's length (1..2048 frames), keeping each bin's mean. A stream that
+    // has begun reaches the new length over the next frames, a few rows a frame, so that even
+    // a jump across the whole range adds only part of a frame's work to any block.
     void SetAvgMagnSizes(int length);
 
     int overlaps() const { return overlapCount; }
@@ -46,50 +48,32 @@ public:
 private:
     // What one call reads once; the stage levels and the dry gain are read at every frame.
     struct CallSettings {
-        double binWidth;
-        int hop;
-        int keep;
-        double expct;
+        VocoderGeometry geometry;
         float decay;
         float decayLevel;
         float attackLevel;
         float attackComplement;
         float wetScale;
-        double phaseScale;
     };
 
-    // One channel's state in the order a frame uses it.
+    // One channel: the vocoder and what Osmalith keeps beside it.
     struct Channel {
-        Channel();
-        float inputRing[kFftLength];
-        float outputRing[kFftLength];
-        FftwReal frameIn{kFftLength};
-        FftwComplex analysisSpectrum{kBins};
-        float lastPhase[kBins];
-        RollingAverage magnAverages[kBins];  // bin 0's is sized and cleared, never fed
-        float analysisFreq[kBins];
-        float analysisMagn[kBins];
-        float synthesisFreq[kBins];
-        float synthesisMagn[kBins];
-        float heldFreq[kBins];
-        float heldMagn[kBins];
-        float phaseSum[kBins];  // kept within one turn of 0
-        FftwComplex synthesisSpectrum{kBins};
-        FftwReal frameOut{kFftLength};
-        float outputAccumulator[2 * kFftLength];  // the upper half stays 0 and shifts in
-        FftPlan analysisPlan;
-        FftPlan synthesisPlan;
+        Channel() : magnAverages(kBins - 1) {}
+        PhaseVocoderChannel vocoder;
+        RollingAverageBank magnAverages;  // lane j follows bin j + 1
+        float averages[kBins] = {};
+        float shapedMagn[kBins] = {};  // the attack response; bin 0 stays 0
+        float heldFreq[kBins] = {};
+        float heldMagn[kBins] = {};
     };
 
     CallSettings Settings(const CurrentValues& values, float rate) const;
     void RunFrame(const CallSettings& call, const CurrentValues& values);
-    void Analyse(Channel& c, const CallSettings& call);
+    void ShapeAttack(Channel& c, const CallSettings& call);
     void CopyHarmonics(Channel& c, const float* stageLevels);
-    void Resynthesise(Channel& c, const CallSettings& call);
-    void OverlapAdd(Channel& c, const CallSettings& call, float dryGain);
+    void Hold(Channel& c, const CallSettings& call);
 
     Channel channel[2];
-    float window[kFftLength];
     StageLevels stages;
     int overlapCount = 4;
     int avgLength = 0;

@@ -13,17 +13,14 @@ constexpr int32_t kUniqueId = 0x2D2D2DF8;
 constexpr const char* kEffectName = "Wendrick v1.5";
 constexpr int32_t kDbTextSize = 9;  // eight characters and the terminator
 
-int32_t ReportedDelay(int overlaps) { return kFftLength - kFftLength / overlaps; }
+int32_t ReportedDelay(int overlaps) { return VocoderLatency(overlaps); }
+
+// The roundings Wendrick's vocoder was tuned with.
+constexpr VocoderRounding kRounding = {true, true};
 
 }  // namespace
 
-// Written as "at least" tests from the top, so anything below 0.25 is the lowest level.
-int OverlapsOf(float renderLevel) {
-    if (renderLevel >= 0.75f) return 16;
-    if (renderLevel >= 0.5f) return 8;
-    if (renderLevel >= 0.25f) return 4;
-    return 2;
-}
+int OverlapsOf(float renderLevel) { return VocoderOverlaps(renderLevel); }
 
 int GrooveCountOf(float numGrooves) {
     const float v = MAX(0.0f, MIN(1.0f, numGrooves));
@@ -31,8 +28,7 @@ int GrooveCountOf(float numGrooves) {
 }
 
 float GuardedSampleRate(float hostRate) {
-    return IsSupportedRate(hostRate, {11025, 22050, 32000, 44100, 48000, 88200, 96000}) ? hostRate
-                                                                                          : 44100.0f;
+    return SupportedRateOr44100(hostRate, {11025, 22050, 32000, 44100, 48000, 88200, 96000});
 }
 
 namespace {
@@ -65,8 +61,6 @@ BaseDLL::BaseDLL(vst::HostCallback host) : ProgramBankEffect(host, kParameters, 
     canProcessReplacing(true);
     setUniqueID(kUniqueId);
     noTail(true);
-    for (int i = 0; i < kFftLength; ++i)
-        window[i] = 0.5f - 0.5f * std::cos(static_cast<float>(i) * 0.0061359233f);
     setInitialDelay(ReportedDelay(overlaps));
     reset();
 }
@@ -114,7 +108,7 @@ void BaseDLL::reset() {
     // the audio thread would call the host from there.
     dropoutTime = std::time(nullptr);
     dropoutSamples = 16777215;
-    for (VocoderChannel& c : channel) c.clear();
+    for (PhaseVocoderChannel& c : channel) c.Clear();
     writePos = 0;
     shownPhase.store(grooves.phase(), std::memory_order_relaxed);
     shownCount.store(grooves.count(), std::memory_order_relaxed);
@@ -123,24 +117,19 @@ void BaseDLL::reset() {
 // Audio thread, once per host block.
 void BaseDLL::startBlock() {
     reconfigure();
-    geometry = FrameGeometry::make(overlaps, GuardedSampleRate(hostRate.load(std::memory_order_relaxed)));
+    const float rate = GuardedSampleRate(hostRate.load(std::memory_order_relaxed));
+    geometry = VocoderGeometry::make(overlaps, rate, kRounding);
+    frameSeconds = static_cast<float>(geometry.hop) / rate;
     if (writePos == 0) writePos = geometry.keep;
 }
 
 // Audio thread. Each sample enters the input FIFO and the sample mixed 1024 samples earlier
 // leaves the output FIFO; a frame runs whenever the input FIFO is full.
 void BaseDLL::process(float** inputs, float** outputs, int32_t frames) {
-    const int keep = geometry.keep;
-    for (int32_t j = 0; j < frames; ++j) {
-        channel[0].inputRing[writePos] = inputs[0][j];
-        channel[1].inputRing[writePos] = inputs[1][j];
-        outputs[0][j] = channel[0].outputRing[writePos - keep];
-        outputs[1][j] = channel[1].outputRing[writePos - keep];
-        if (++writePos >= kFftLength) {
-            analysisFrame();
-            writePos = keep;
-        }
-    }
+    StreamStereo(channel[0], channel[1], writePos, geometry.keep, inputs, outputs, frames, [this] {
+        analysisFrame();
+        writePos = geometry.keep;
+    });
 }
 
 void BaseDLL::analysisFrame() {
@@ -154,10 +143,12 @@ void BaseDLL::analysisFrame() {
     const float wetGain = (1.2f * value(kWetOut) / (512.0f * static_cast<float>(overlaps))) * 2.0f /
                           std::sqrt(static_cast<float>(grooves.count()));
 
-    grooves.update(geometry.dt, settings);
+    grooves.update(frameSeconds, settings);
     shownPhase.store(grooves.phase(), std::memory_order_relaxed);
     sources.build(grooves);
-    for (VocoderChannel& c : channel) c.frame(window, geometry, grooves, sources, wetGain, dryGain);
+    for (PhaseVocoderChannel& c : channel) c.Analyse(geometry);
+    gatherer.gather(grooves, sources, channel[0], channel[1]);
+    for (PhaseVocoderChannel& c : channel) c.Synthesise(geometry, wetGain, dryGain);
 }
 
 float BaseDLL::GetAmpFromUnitPitch(float u, float volumeBias) const {

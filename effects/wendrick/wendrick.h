@@ -7,7 +7,8 @@
 #include <ctime>
 
 #include "effects/wendrick/grooves.h"
-#include "effects/wendrick/vocoder_channel.h"
+#include "effects/wendrick/groove_gather.h"
+#include "framework/phase_vocoder.h"
 #include "framework/program_bank.h"
 
 namespace QuelvarEffects {
@@ -76,13 +77,14 @@ private:
 
     // Stream state, owned by the audio thread.
     int overlaps = 4;
-    FrameGeometry geometry;
+    VocoderGeometry geometry;
+    float frameSeconds = 0.0f;  // how far one frame moves the grooves
     time_t dropoutTime = 0;
     int64_t dropoutSamples = 0;
     Grooves grooves;
     GrooveSources sources;
-    VocoderChannel channel[2];
-    float window[kFftLength];
+    PhaseVocoderChannel channel[2];
+    GrooveGather gatherer;
     int64_t writePos = 0;  // 0: no block since the last reset
 
     // The groove movement as the graph may read it.

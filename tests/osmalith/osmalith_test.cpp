@@ -271,6 +271,44 @@ TEST(Osmalith, AttackRampsOverAttackTimeAtTheCurrentRate) {
     EXPECT_NEAR(seconds, 0.5, 0.05);
 }
 
+// Attack Time moved while the stream runs takes effect within a few frames: lengthened before
+// a partial sets in, the partial ramps over the new time; shortened during a ramp, the partial
+// stands at its full level at once.
+TEST(Osmalith, AttackTimeMovedWhileStreamingTakesEffectWithinAFewFrames) {
+    const auto settings = {std::pair<int, float>{kAttackLevel, 0.0f}, {kDecayLevel, 0.0f}, {kDryOut, 0.0f},
+                           {kWetOut, kUnityDry}, {kHome, 0.2f}, {kSpread, 0.0f}};
+    constexpr float kOneSecond = 0.7937005f;
+    const size_t window = 256;
+
+    auto lengthened = load("Osmalith");
+    for (const auto& [index, value] : settings) lengthened->setParameter(index, value);
+    lengthened->setParameter(kAttackTime, 0.0f);
+    const size_t onset = 22050;
+    const std::vector<float> silence(onset, 0.0f);
+    run(*lengthened, silence, silence);
+    lengthened->setParameter(kAttackTime, kOneSecond);
+    const auto tone = binSine(3 * 44100, 20, 0.5f);
+    const auto ramp = run(*lengthened, tone, tone).left;
+    const double final = rms(ramp, ramp.size() - 11025, 11025);
+    ASSERT_GT(final, 0.05);
+    size_t half = 0;
+    while (half + window < ramp.size() && rms(ramp, half, window) < 0.5 * final) half += 32;
+    EXPECT_NEAR((static_cast<double>(half + window / 2) - kDelay) / 44100.0, 0.5, 0.05);
+
+    auto shortened = load("Osmalith");
+    for (const auto& [index, value] : settings) shortened->setParameter(index, value);
+    shortened->setParameter(kAttackTime, kOneSecond);
+    const size_t quarter = 11025;
+    const std::vector<float> early(tone.begin(), tone.begin() + quarter);
+    const std::vector<float> rest(tone.begin() + quarter, tone.end());
+    run(*shortened, early, early);
+    shortened->setParameter(kAttackTime, 0.0f);
+    const auto after = run(*shortened, rest, rest).left;
+    // 50 ms after the change has reached the output, the partial is at its full level.
+    EXPECT_NEAR(dB(rms(after, kDelay + 2205, 2048) / final), 0.0, 0.5);
+    EXPECT_LT(rms(after, kDelay - 3000, 2048), 0.5 * final);  // still ramping before the change
+}
+
 // With Decay Level 1 what was produced is held and halves every 10 * (Decay Time)^4 seconds
 // once the input stops.
 TEST(Osmalith, HeldSpectrumDecaysAtTheSetHalfLife) {

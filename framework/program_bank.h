@@ -76,8 +76,9 @@ public:
     }
 
 protected:
-    // Any host thread, right after setParameter stored a value (also an unchanged one, also
-    // during a program change and during construction of a derived effect's program replay).
+    // Any host thread, right after setParameter stored a value (an unchanged one too, and each
+    // value of a program change). Effects whose reported delay follows a parameter tell the
+    // host here; nothing here may touch the stream, which a block may be reading.
     virtual void ParameterChanged(int32_t /*index*/, float /*previous*/, float /*value*/) {}
 
     float value(int32_t index) const { return live[index]; }

@@ -23,10 +23,15 @@ class ProgramBankEffect : public InputCopyingEffect {
 public:
     using Table = ParameterInfo<Program>[kParams];
 
-    // Every program starts as a default Program named "Init"; the live values start as
-    // program 0's, so a new instance reports and tells no host anything before it is asked.
+    // A stereo effect that processes in place of its output and has no tail. Every program
+    // starts as a default Program named "Init"; the live values start as program 0's, so a new
+    // instance reports and tells no host anything before it is asked.
     ProgramBankEffect(vst::HostCallback host, const Table& parameters, const char* effectName)
         : InputCopyingEffect(host, kBankPrograms, kParams, effectName), table(parameters) {
+        setNumInputs(2);
+        setNumOutputs(2);
+        canProcessReplacing(true);
+        noTail(true);
         for (auto& name : names) StoreProgramName(name, "Init");
         for (int32_t i = 0; i < kParams; ++i) live.set(i, programs[0].*table[i].field);
         // The order the record keeps its fields in, which is the order a program is replayed.

@@ -33,10 +33,6 @@ const ParameterInfo<Program> kParameters[kNumParams] = {
 }  // namespace
 
 BaseDLL::BaseDLL(vst::HostCallback host) : ProgramBankEffect(host, kParameters, kEffectName) {
-    setNumOutputs(2);
-    setNumInputs(2);
-    canProcessReplacing(true);
-    noTail(true);
     setInitialDelay(kReportedDelay);
     setUniqueID(kUniqueId);
     suspend();

@@ -15,11 +15,7 @@ constexpr int kNoDropoutYet = 16777215;
 }  // namespace
 
 BaseDLL::BaseDLL(vst::HostCallback host) : ProgramBankEffect(host, kParameters, kEffectName) {
-    setNumInputs(2);
-    setNumOutputs(2);
-    canProcessReplacing(true);
     setUniqueID(kUniqueId);
-    noTail(true);
     guardedRate.store(GuardedSampleRate(sampleRate), std::memory_order_relaxed);
     // What a suspend asks of the first block, done here while no block can run, so the first
     // block does not pay for it.

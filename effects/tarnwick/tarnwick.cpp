@@ -45,11 +45,7 @@ int AverageLength(float transitionLength, int guardedRate) {
 }
 
 BaseDLL::BaseDLL(vst::HostCallback host) : ProgramBankEffect(host, kParameters, kEffectName) {
-    setNumInputs(2);
-    setNumOutputs(2);
-    canProcessReplacing(true);
     setUniqueID(kUniqueId);
-    noTail(true);
     setInitialDelay(kReportedDelay);
     suspend();
 }

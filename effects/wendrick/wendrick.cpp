@@ -56,11 +56,7 @@ const ParameterInfo<Program> kParameters[kNumParams] = {
 BaseDLL::BaseDLL(vst::HostCallback host) : ProgramBankEffect(host, kParameters, kEffectName) {
     overlaps = OverlapsOf(value(kRenderLevel));
     grooves.setCount(GrooveCountOf(value(kNumGrooves)));
-    setNumInputs(2);
-    setNumOutputs(2);
-    canProcessReplacing(true);
     setUniqueID(kUniqueId);
-    noTail(true);
     setInitialDelay(ReportedDelay(overlaps));
     reset();
 }

@@ -290,7 +290,9 @@ void CFrame::drawArea(CDrawContext& context, const CRect& area) {
     Held keep(views);
     for (CView* v : keep.list()) {
         if (v->frame != this || !v->size.rectOverlap(area) || !v->checkUpdate(area)) continue;
-        CRect clip = v->size;
+        // Whole pixels: a view's edge pixels belong to it even when its edges are fractional.
+        cairo_rectangle_int_t px = pixelsOf(v->size);
+        CRect clip(px.x, px.y, px.x + px.width, px.y + px.height);
         clip.bound(area);
         reset(clip);
         v->draw(&context);

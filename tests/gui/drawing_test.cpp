@@ -164,3 +164,19 @@ TEST(Drawing, OffscreenWorksOutsideAPaintAndCopiesWithAlphaAtAnOffset) {
     EXPECT_EQ(empty->getBitmap(), nullptr);
     empty->forget();
 }
+
+TEST(Drawing, EveryStandardFontAndAMissingFamilyDrawText) {
+    CFontDesc missing("No Such Family Quelvar", 11);
+    const CFontDesc* fonts[] = {kSystemFont, kNormalFontVeryBig, kNormalFontBig, kNormalFont,
+                                kNormalFontSmall, kNormalFontVerySmall, &missing};
+    for (const CFontDesc* font : fonts) {
+        CFrame* frame = frameWith(CRect(0, 0, 100, 40), [font](CDrawContext* c, const CRect& r) {
+            c->setFont(font);
+            c->setFontColor(kWhiteCColor);
+            c->drawString("Depth 42", r, kCenterText, true);
+        });
+        Ink ink = inkIn(frame, CRect(0, 0, 100, 40));
+        EXPECT_GT(ink.right - ink.left, 20) << font->getName() << " " << font->getSize();
+        frame->forget();
+    }
+}

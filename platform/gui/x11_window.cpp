@@ -141,9 +141,11 @@ void X11Window::readEvents(CFrame& frame, _cairo_region* exposed) {
                 break;
             }
             case MotionNotify: {
-                // Only the latest position matters.
-                while (XCheckTypedWindowEvent(display, window, MotionNotify, &event)) {
-                }
+                // Only the latest of consecutive moves matters; a move after a press or
+                // release must stay after it.
+                XEvent next;
+                while (XPending(display) && (XPeekEvent(display, &next), next.type == MotionNotify))
+                    XNextEvent(display, &event);
                 frame.moveMouse(CPoint(event.xmotion.x, event.xmotion.y),
                                 CButtonState(stateBits(event.xmotion.state)));
                 break;

@@ -107,3 +107,35 @@ TEST(Window, OpensAndClosesManyTimes) {
     XSync(host.display, False);
     EXPECT_TRUE(host.children().empty());
 }
+
+TEST(Window, EventsFromTheServerReachTheViews) {
+    HostWindow host(100, 100);
+    if (!host.display) GTEST_SKIP() << "no X display";
+    std::vector<std::string> log;
+    CFrame* frame = new CFrame(CRect(0, 0, 80, 60), host.id());
+    ASSERT_TRUE(frame->isWindowOpen());
+    frame->addView(new gui_test::Probe("p", CRect(10, 10, 40, 40), &log));
+    settle(frame);
+    Window child = host.children().at(0);
+    auto send = [&](int type, long mask, unsigned int button, unsigned int state, int x, int y) {
+        XEvent event{};
+        event.type = type;
+        event.xbutton.window = child;
+        event.xbutton.display = host.display;
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.button = button;
+        event.xbutton.state = state;
+        event.xbutton.same_screen = True;
+        XSendEvent(host.display, child, False, mask, &event);
+        XSync(host.display, False);
+    };
+    send(MotionNotify, PointerMotionMask, 0, 0, 20, 20);
+    send(ButtonPress, ButtonPressMask, Button1, ShiftMask, 20, 20);
+    send(MotionNotify, PointerMotionMask, 0, Button1Mask, 70, 50);  // outside, still captured
+    send(ButtonRelease, ButtonReleaseMask, Button1, Button1Mask, 70, 50);
+    settle(frame);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:entered", "p:moved", "p:down", "p:exited",
+                                             "p:moved", "p:up"}));
+    frame->forget();
+}

@@ -10,9 +10,11 @@ namespace VSTGUI {
 namespace {
 
 bool errorSeen = false;
+int errorCount = 0;
 
 int noteError(Display*, XErrorEvent*) {
     errorSeen = true;
+    ++errorCount;
     return 0;
 }
 
@@ -62,6 +64,10 @@ int32_t stateBits(unsigned int state) {
 }
 
 }  // namespace
+
+int X11ErrorCount() {
+    return errorCount;
+}
 
 X11Window::X11Window(void* parent, int width, int height) : width(width), height(height) {
     ::Window parentId = static_cast<::Window>(reinterpret_cast<uintptr_t>(parent));

@@ -1,5 +1,6 @@
 // The frame in a real X11 window (run under Xvfb): the host's error handler is left alone,
 // the window's pixels are the offscreen picture, and open/close cycles leave nothing behind.
+#include "platform/gui/x11_window.h"
 #include "tests/gui/gui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,7 @@ TEST(Window, ShowsTheOffscreenPictureAndClosesCleanly) {
 TEST(Window, OpensAndClosesManyTimes) {
     HostWindow host(100, 100);
     if (!host.display) GTEST_SKIP() << "no X display";
+    int errors = X11ErrorCount();
     for (int i = 0; i < 100; ++i) {
         CFrame* frame = new CFrame(CRect(0, 0, 80, 60), host.id());
         ASSERT_TRUE(frame->isWindowOpen());
@@ -106,6 +108,7 @@ TEST(Window, OpensAndClosesManyTimes) {
     }
     XSync(host.display, False);
     EXPECT_TRUE(host.children().empty());
+    EXPECT_EQ(X11ErrorCount(), errors);
 }
 
 TEST(Window, EventsFromTheServerReachTheViews) {
@@ -138,4 +141,20 @@ TEST(Window, EventsFromTheServerReachTheViews) {
     EXPECT_EQ(log, (std::vector<std::string>{"p:entered", "p:moved", "p:down", "p:exited",
                                              "p:moved", "p:up"}));
     frame->forget();
+}
+
+TEST(Window, HostDestroyingItsWindowFirstIsSurvived) {
+    HostWindow host(100, 100);
+    if (!host.display) GTEST_SKIP() << "no X display";
+    XSetErrorHandler(hostHandler);
+    CFrame* frame = new CFrame(CRect(0, 0, 80, 60), host.id());
+    ASSERT_TRUE(frame->isWindowOpen());
+    frame->idle();
+    XDestroyWindow(host.display, host.window);  // takes our child window with it
+    XSync(host.display, False);
+    frame->idle();
+    frame->forget();
+    EXPECT_EQ(XSetErrorHandler(nullptr), &hostHandler);
+    host.window = XCreateSimpleWindow(host.display, DefaultRootWindow(host.display), 0, 0, 10,
+                                      10, 0, 0, 0);
 }

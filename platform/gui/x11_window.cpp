@@ -10,9 +10,11 @@ namespace VSTGUI {
 namespace {
 
 bool errorSeen = false;
+int errorCount = 0;
 
 int noteError(Display*, XErrorEvent*) {
     errorSeen = true;
+    ++errorCount;
     return 0;
 }
 
@@ -63,6 +65,10 @@ int32_t stateBits(unsigned int state) {
 
 }  // namespace
 
+int X11ErrorCount() {
+    return errorCount;
+}
+
 X11Window::X11Window(void* parent, int width, int height) : width(width), height(height) {
     ::Window parentId = static_cast<::Window>(reinterpret_cast<uintptr_t>(parent));
     if (!parentId) return;
@@ -80,6 +86,8 @@ X11Window::X11Window(void* parent, int width, int height) : width(width), height
             window = XCreateWindow(display, parentId, 0, 0, width, height, 0, CopyFromParent,
                                    InputOutput, CopyFromParent, CWBackPixmap | CWEventMask,
                                    &settings);
+            // A name lets `xwininfo -tree` show our window inside the host's.
+            XStoreName(display, window, "Quelvar");
             XMapWindow(display, window);
             ok = !trap.failed();
         }
@@ -141,9 +149,11 @@ void X11Window::readEvents(CFrame& frame, _cairo_region* exposed) {
                 break;
             }
             case MotionNotify: {
-                // Only the latest position matters.
-                while (XCheckTypedWindowEvent(display, window, MotionNotify, &event)) {
-                }
+                // Only the latest of consecutive moves matters; a move after a press or
+                // release must stay after it.
+                XEvent next;
+                while (XPending(display) && (XPeekEvent(display, &next), next.type == MotionNotify))
+                    XNextEvent(display, &event);
                 frame.moveMouse(CPoint(event.xmotion.x, event.xmotion.y),
                                 CButtonState(stateBits(event.xmotion.state)));
                 break;
@@ -177,6 +187,13 @@ void X11Window::show(_cairo_surface* image, _cairo_region* area) {
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+    XFlush(display);
+}
+
+void X11Window::setName(const char* name) {
+    if (!display || !name) return;
+    ErrorTrap trap(display);
+    XStoreName(display, window, name);
     XFlush(display);
 }
 

@@ -9,6 +9,7 @@
 #include "host/demo_signal.h"
 #include "host/output_target.h"
 #include "host/progress_bar.h"
+#include "host/editor_command.h"
 #include "host/render.h"
 #include "host/vst_host.h"
 
@@ -45,6 +46,8 @@ const char* const kUsage =
     "\n"
     "exit status: 0 done; 2 bad usage or bad input (nothing is written); 1 a failure while\n"
     "running, such as a plug-in that does not load or a full disk.\n";
+
+std::string usage() { return std::string(kUsage) + kEditorUsage; }
 
 // A plug-in file with one open effect instance.
 struct Loaded {
@@ -246,14 +249,23 @@ int signal(const std::vector<std::string>& args, std::ostream& out, std::ostream
 int runHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             bool terminal) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        (args.empty() ? err : out) << kUsage;
+        (args.empty() ? err : out) << usage();
         return args.empty() ? kUsageError : 0;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "info") return info(rest, out, err);
     if (args[0] == "render") return render(rest, out, err, terminal);
     if (args[0] == "signal") return signal(rest, out, err);
-    err << "quelvar-host: unknown command '" << args[0] << "' (info, render or signal)\n";
+    if (args[0] == "editor") {
+        EditorCommand command;
+        std::string error;
+        if (!parseEditorCommand(rest, command, error)) {
+            err << "quelvar-host: " << error << '\n';
+            return kUsageError;
+        }
+        return runEditorCommand(command, out, err);
+    }
+    err << "quelvar-host: unknown command '" << args[0] << "' (info, render, signal or editor)\n";
     return kUsageError;
 }
 

@@ -63,9 +63,8 @@ void BaseDLL::RedrawGraphView() {
 }
 
 void BaseDLL::ShowParameters(int32_t first, int32_t last) {
-    Editor* shown = GraphEditor();
-    if (!shown) return;
-    for (int32_t index = first; index <= last; ++index) shown->setParameter(index, getParameter(index));
+    if (!editor) return;
+    for (int32_t index = first; index <= last; ++index) editor->setParameter(index, getParameter(index));
 }
 
 // --- parameters and programs -----------------------------------------------------------------

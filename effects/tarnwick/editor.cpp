@@ -130,6 +130,7 @@ Editor::~Editor() {
 }
 
 bool Editor::open(void* parent) {
+    if (frame) close();  // our own host may open an offscreen window again without closing
     AEffGUIEditor::open(parent);
     const double W = background->getWidth();
     const int b = static_cast<int>((W - 64) * (1.0 / 3));

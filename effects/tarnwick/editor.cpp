@@ -163,10 +163,11 @@ bool Editor::open(void* parent) {
     for (int index = 0; index < kNumParams; ++index)
         applyParameter(index, plugin->getParameter(index));
 
-    // Frames queued before this window existed are not shown in it.
+    // Frames and suspends from before this window existed do not concern its new meters.
     PartLevels stale;
     while (plugin->Meters().Pop(stale)) {
     }
+    plugin->Meters().TakeSuspend();
     opened = true;
     plugin->Meters().SetWanted(true);
     return true;

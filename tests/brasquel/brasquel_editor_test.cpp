@@ -9,6 +9,7 @@
 #include "host/editor_view.h"
 #include "platform/vst/offscreen_editor.h"
 #include "tests/support/test_support.h"
+#include "tests/widgets/editor_stress.h"
 #include "tests/widgets/in_process_editor.h"
 
 namespace {
@@ -143,6 +144,19 @@ TEST(BrasquelWindow, KnobsShowTheEffectsDisplayTexts) {
     window.editor().close();
     window.effect.setParameter(0, 0.25f);  // closed again: no views, nothing happens
     EXPECT_EQ(window.editor().DepthKnob(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditorThreads, BrasquelWindowOpensAndClosesUnderAutomationAndAudio) {
+    quelvar::test::StressOpenIdleClose<QuelvarEffects::Brasquel::BaseDLL,
+                                       QuelvarEffects::Brasquel::Editor>(
+        [](QuelvarEffects::Brasquel::Editor& editor, int index) {
+            return index == 0 ? editor.DepthKnob() : editor.WidthKnob();
+        },
+        2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "framework/gui/help.h"
 #include "framework/gui/knob.h"
 #include "tests/support/test_support.h"
+#include "tests/widgets/editor_stress.h"
 #include "tests/widgets/in_process_editor.h"
 
 namespace {
@@ -171,6 +172,15 @@ TEST(LevelMeter, BallisticsAndAfterglow) {
     EXPECT_GT(meter.Glow(0, 15), 0.0f);  // the red top fades ten times slower
     frame->removeView(&meter, false);
     frame->forget();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditorThreads, TarnwickWindowOpensAndClosesUnderAutomationAndAudio) {
+    quelvar::test::StressOpenIdleClose<BaseDLL, Editor>(
+        [](Editor& editor, int index) { return editor.KnobFor(index); }, kNumParams);
 }
 
 }  // namespace

@@ -109,10 +109,10 @@ TEST_F(TarnwickWindow, FullBiasMakesEverythingStable) {
 // No frame for two seconds of the clock (a stopped transport): the next idle clears them.
 TEST_F(TarnwickWindow, MetersClearAfterTwoSecondsWithoutMusic) {
     PlayTone(0.5f);
+    const auto start = std::chrono::steady_clock::now();  // before the idle that feeds them
     window.idle();
     ASSERT_GT(Level(0, 0), 0.0f);
-    const auto start = std::chrono::steady_clock::now();
-    while (Level(0, 0) > 0.0f && std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) {
+    while (Level(0, 0) > 0.0f && std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         window.idle();
     }

@@ -9,6 +9,8 @@
 // pixels belong to the help header and stay plain.
 #include <cairo.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -122,14 +124,11 @@ void osmalith(cairo_t* cr, int w, int h) {
     ground(cr, h);
     const int a = static_cast<int>((w - 76) * (1.0 / 6));
     const int q = (3 * a) / 4;
-    const int c3 = 3 * a + 76, c4 = c3 + q, c5 = c4 + q, c6 = c5 + q, c7 = c6 + q - 12;
-    const int y2 = 198 - (q - 5 + a / 4);
-    (void)y2;
+    const int c3 = 3 * a + 76, c4 = c3 + q, c6 = c4 + 2 * q, c7 = c6 + q - 12;
     area(cr, 6, 42, 70, h - 6);             // dry and wet sliders with their scale
     area(cr, 72, 42, c3 - 6, h - 6);        // stage graph and stage knobs
     area(cr, c3 - 4, 42, c7 + 6, 206);      // envelope graph and response knobs
     area(cr, (c3 + 2 * c4) / 3 - 6, 212, c7 + 6, h - 6);  // render level
-    (void)c5;
     maker(cr, title(cr, "Osmalith", 12, 30, w - 100 - 40) + 10, 30);
 }
 
@@ -233,7 +232,6 @@ struct Image {
 };
 
 std::vector<Image> imagesOf(const std::string& product) {
-    using namespace std::placeholders;
     if (product == "Veltrane")
         return {{128, 640, 454, veltrane},
                 {129, 36, 13, [](cairo_t* cr, int w, int h) { waveIcon(cr, w, h, square); }},

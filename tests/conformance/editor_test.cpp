@@ -2,7 +2,10 @@
 // stays the same; opening and closing cold, offscreen and in a real window; and the window
 // opened, idled and closed on the UI thread while the audio thread processes and a third thread
 // automates every parameter and switches programs (run under ThreadSanitizer: *Thread*).
+#include <dirent.h>
+
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "host/editor_view.h"
@@ -46,9 +49,38 @@ TEST_P(Editor, OpensAndClosesColdWithItsSizeKnownBefore) {
     EXPECT_EQ(afterHeight, height);
 }
 
+int openFileCount() {
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        while (readdir(dir)) ++count;
+        closedir(dir);
+    }
+    return count;
+}
+
+// A host's scan makes an instance of every plug-in, often hundreds: the editor made with each
+// must not connect to the display (a connection is a socket held open) before its window opens.
+TEST_P(Editor, InstancesConnectToNoDisplayBeforeTheWindowOpens) {
+    if (!test::ensureDisplay()) GTEST_SKIP() << "no X display and no Xvfb";
+    std::string error;
+    auto library = host::PluginLibrary::open(test::pluginPath(product()), error);
+    ASSERT_TRUE(library) << error;
+    const int before = openFileCount();
+    std::vector<std::unique_ptr<host::Instance>> instances;
+    for (int i = 0; i < 20; ++i) {
+        instances.push_back(host::Instance::create(*library));
+        ASSERT_TRUE(instances.back());
+        int width = 0, height = 0;
+        EXPECT_TRUE(host::editorSize(*instances.back(), width, height));
+        instances.back()->dispatch(vst::effEditIdle);
+    }
+    EXPECT_EQ(openFileCount(), before);
+}
+
 class EditorThreads : public PluginTest {};
 
 TEST_P(EditorThreads, OpenIdleAndCloseWhileProcessingAndAutomating) {
+    const bool display = test::ensureDisplay();  // before any thread: it may start Xvfb
     auto plugin = fresh(44100.0f, 256);
     const host::Instance& instance = *plugin;
     std::atomic<bool> stop{false};
@@ -76,7 +108,7 @@ TEST_P(EditorThreads, OpenIdleAndCloseWhileProcessingAndAutomating) {
         offscreen.idle(4);
         offscreen.close();
     }
-    if (test::ensureDisplay()) {
+    if (display) {
         std::string error;
         auto window = host::WindowHost::create(instance, error);
         EXPECT_TRUE(window) << error;

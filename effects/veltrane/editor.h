@@ -1,15 +1,14 @@
 #pragma once
 
-#include "framework/gui/aeff_gui_editor.h"
+#include "framework/gui/placeholder_editor.h"
 
 namespace QuelvarEffects {
 namespace Veltrane {
 
-// Veltrane has no window yet: open declines and parameter changes show nothing. The effect
-// already calls every hook the window will need.
-class Editor : public vst::AEffGUIEditor {
+// Until its own window lands: a plain window of the background, which carries the name.
+class Editor : public PlaceholderEditor {
 public:
-    explicit Editor(vst::AudioEffect* effect) : AEffGUIEditor(effect) {}
+    explicit Editor(vst::AudioEffect* effect) : PlaceholderEditor(effect) {}
 
     // The graph recomputes its points; called from any thread, the audio thread once per block.
     void RedrawGraphView() {}

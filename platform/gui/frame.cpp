@@ -45,7 +45,13 @@ CFrame::CFrame(const CRect& size, void* parentWindow, VSTGUIEditorInterface* edi
     : CView(size), editor(editor), parentGiven(parentWindow != nullptr) {
     int w = std::max(1, static_cast<int>(std::ceil(size.getWidth())));
     int h = std::max(1, static_cast<int>(std::ceil(size.getHeight())));
-    image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    {
+        cairo_t* cr = cairo_create(image);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
     pending = cairo_region_create();
     exposed = cairo_region_create();
     setDirty(true);
@@ -296,6 +302,12 @@ void CFrame::drawArea(CDrawContext& context, const CRect& area) {
 bool CFrame::writePng(const char* path) const {
     cairo_surface_flush(image);
     return cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
+}
+
+CFrame::Pixels CFrame::getPixels() const {
+    cairo_surface_flush(image);
+    return {cairo_image_surface_get_data(image), cairo_image_surface_get_width(image),
+            cairo_image_surface_get_height(image), cairo_image_surface_get_stride(image)};
 }
 
 CColor CFrame::readPixel(int x, int y) const {

@@ -51,6 +51,8 @@ public:
 
     VSTGUIEditorInterface* getEditor() const { return editor; }
     bool hasWindow() const;
+    // The same: true when a parent was given and the X11 child window opened.
+    bool isWindowOpen() const { return hasWindow(); }
     bool isOffscreen() const { return !parentGiven; }
 
     // The image drawn first under every redraw area (remembered); null draws black.
@@ -91,6 +93,13 @@ public:
     bool writePng(const char* path) const;
     CColor readPixel(int x, int y) const;
     _cairo_surface* getImage() const { return image; }
+    // The picture's memory: rows of `stride` bytes, each pixel a native-endian 32-bit
+    // 0xAARRGGBB, always opaque. Valid until the frame is destroyed; read it after idle().
+    struct Pixels {
+        const unsigned char* data;
+        int width, height, stride;
+    };
+    Pixels getPixels() const;
 
     bool isTypeOf(const char* name) const override;
     CBaseObject* newCopy() const override { return nullptr; }

@@ -10,6 +10,8 @@
 
 #include "host/vst_host.h"
 
+struct _XDisplay;
+
 namespace quelvar {
 namespace host {
 
@@ -80,7 +82,7 @@ public:
 private:
     WindowHost(const Instance& instance) : instance(instance) {}
     const Instance& instance;
-    struct _XDisplay* display = nullptr;
+    ::_XDisplay* display = nullptr;
     unsigned long window = 0;
     unsigned long deleteAtom = 0;
     int windowWidth = 0;

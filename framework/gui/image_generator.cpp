@@ -44,7 +44,7 @@ void roundedRect(cairo_t* cr, double l, double t, double r, double b, double rad
     cairo_close_path(cr);
 }
 
-void ground(cairo_t* cr, int width, int height) {
+void ground(cairo_t* cr, int height) {
     cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, height);
     cairo_pattern_add_color_stop_rgb(fade, 0, kGroundTop.r, kGroundTop.g, kGroundTop.b);
     cairo_pattern_add_color_stop_rgb(fade, 1, kGroundBottom.r, kGroundBottom.g, kGroundBottom.b);
@@ -72,8 +72,9 @@ double textWidth(cairo_t* cr, const char* text) {
 
 // The product's name with the maker's name after it, on one baseline, in the band the layout
 // leaves free: left edge x, baseline y, at most maxWidth wide (the type shrinks to fit).
-void title(cairo_t* cr, const char* product, double x, double y, double maxWidth,
-           double size = 22) {
+// Answers where the name ends.
+double title(cairo_t* cr, const char* product, double x, double y, double maxWidth,
+             double size = 22) {
     cairo_select_font_face(cr, kSans, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     std::string name(product);
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -95,6 +96,7 @@ void title(cairo_t* cr, const char* product, double x, double y, double maxWidth
     setColour(cr, kAccent);
     cairo_rectangle(cr, x, y + 5, std::min(28.0, pen - x), 2);
     cairo_fill(cr);
+    return pen;
 }
 
 void maker(cairo_t* cr, double x, double y, double size = 9) {
@@ -108,17 +110,16 @@ void maker(cairo_t* cr, double x, double y, double size = 9) {
 // --- one window each ---------------------------------------------------------------------
 
 void veltrane(cairo_t* cr, int w, int h) {
-    ground(cr, w, h);
+    ground(cr, h);
     // Graph (0.025 W, 68)-(0.4875 W + 1, 408), shape selector and caption down to 442.
     area(cr, 8, 60, 0.4875 * w + 6, h - 4);
     // Point panels (0.5125 W, 67)-(0.975 W, 443).
     area(cr, 0.5125 * w - 6, 60, w - 8, h - 4);
-    title(cr, "Veltrane", 16, 38, w - 100 - 40);
-    maker(cr, 16 + 160, 38);
+    maker(cr, title(cr, "Veltrane", 16, 38, w - 100 - 40) + 10, 38);
 }
 
 void osmalith(cairo_t* cr, int w, int h) {
-    ground(cr, w, h);
+    ground(cr, h);
     const int a = static_cast<int>((w - 76) * (1.0 / 6));
     const int q = (3 * a) / 4;
     const int c3 = 3 * a + 76, c4 = c3 + q, c5 = c4 + q, c6 = c5 + q, c7 = c6 + q - 12;
@@ -129,12 +130,11 @@ void osmalith(cairo_t* cr, int w, int h) {
     area(cr, c3 - 4, 42, c7 + 6, 206);      // envelope graph and response knobs
     area(cr, (c3 + 2 * c4) / 3 - 6, 212, c7 + 6, h - 6);  // render level
     (void)c5;
-    title(cr, "Osmalith", 12, 30, w - 100 - 40);
-    maker(cr, 150, 30);
+    maker(cr, title(cr, "Osmalith", 12, 30, w - 100 - 40) + 10, 30);
 }
 
 void wendrick(cairo_t* cr, int w, int h) {
-    ground(cr, w, h);
+    ground(cr, h);
     const int a = static_cast<int>(w * 0.2222222222222222);
     const int F = static_cast<int>(w * 0.15000000000000002);
     const int b = (2 * a) / 3, qb = b / 4, qa = a / 4;
@@ -142,13 +142,11 @@ void wendrick(cairo_t* cr, int w, int h) {
     area(cr, 6, 42, F - 6, R + g + 6);            // sliders and scale
     area(cr, F - 4, 42, 3 * a + F - 6, R + g + 6);  // knobs and render level
     area(cr, 3 * a + F - 4, 42, w - 6, R + g + 6);  // groove graph
-    title(cr, "Wendrick", 12, 30, w - 100 - 40);
-    maker(cr, 150, 30);
-    maker(cr, w - 60, h - 9, 8);
+    maker(cr, title(cr, "Wendrick", 12, 30, w - 100 - 40) + 10, 30);
 }
 
 void tarnwick(cairo_t* cr, int w, int h) {
-    ground(cr, w, h);
+    ground(cr, h);
     const int b = static_cast<int>((w - 64) * (1.0 / 3));
     for (int column = 0; column < 3; ++column) {
         const int left = 16 + column * (b + 16);
@@ -159,7 +157,7 @@ void tarnwick(cairo_t* cr, int w, int h) {
 }
 
 void brasquel(cairo_t* cr, int w, int h) {
-    ground(cr, w, h);
+    ground(cr, h);
     const int c = static_cast<int>((w - 48) * 0.5);
     area(cr, 8, 34, w - 8, 172 - c + 6);   // matrix graph
     area(cr, 8, 188 - c - 4, w - 8, 210);  // depth and width knobs

@@ -45,6 +45,7 @@ void HarmonicGraph::draw(VSTGUI::CDrawContext* context) {
     ClearPage(context, size);
 
     const double w = (R - L - 14) * 0.0625;
+    context->setFont(VSTGUI::kNormalFontSmall, VSTGUI::kNormalFontVerySmall->getSize());
     for (int i = 0; i < kNumStages; ++i) {
         const double left = L + 8 + i * w;
         const double right = L + 4 + (i + 1) * w;
@@ -54,11 +55,15 @@ void HarmonicGraph::draw(VSTGUI::CDrawContext* context) {
         const double top = B - static_cast<int>(static_cast<float>(B - T - 24) * level) - 12;
         const double bottom = B - 12;
         if (bottom - top > 0) context->drawRect(CRect(left, top, right, bottom), VSTGUI::kDrawFilled);
+        // The number is centred under its bar across the whole stage slot, in the narrow face
+        // at the graph's text size: the bar alone is too narrow for two digits.
         char number[12];
         itoa(i + 1, number);
-        context->drawString(number, CRect(left, B - 12, right, B), VSTGUI::kCenterText, true);
+        const double middle = (left + right) / 2;
+        context->drawString(number, CRect(middle - w / 2, B - 12, middle + w / 2, B), VSTGUI::kCenterText, true);
     }
 
+    context->setFont(VSTGUI::kNormalFontVerySmall);
     const CPoint origin(L + 7, B - 12);
     DrawArrow(context, origin, static_cast<int>(R - 12 - L), 0, VSTGUI::kGreenCColor, 4);
     DrawArrow(context, origin, 0, static_cast<int>(20 - (B - T)), VSTGUI::kGreenCColor, 4);

@@ -147,8 +147,7 @@ TEST_F(OsmalithWindow, EnvelopeGraphDrawsAttackSustainAndDecay) {
 
 TEST_F(OsmalithWindow, KnobDragSendsAnEditBracketWithAutomation) {
     WindowDriver window(effect());
-    const KnobCase& home = kKnobs[0];
-    const double cx = (home.box.left + home.box.right) / 2, cy = (home.box.top + home.box.bottom) / 2;
+    const double cx = 104, cy = 205;
     window.drag(cx, cy, cx, cy - 40);
     const host::HostEvents events = effect().events();
     EXPECT_EQ(events.beginEdits, 1);

@@ -18,14 +18,15 @@ namespace {
 
 struct StressCase {
     const char* product;
+    int width;
     // A part of the window that moves with the audio (Wendrick's helix), left out when the
     // window is compared with a fresh one; empty for none.
     int skipLeft, skipTop, skipRight, skipBottom;
 };
 
 const StressCase kCases[] = {
-    {"Osmalith", 0, 0, 0, 0},
-    {"Wendrick", 390, 47, 468, 255},
+    {"Osmalith", 484, 0, 0, 0, 0},
+    {"Wendrick", 480, 390, 47, 468, 255},
 };
 
 class WindowThreads : public ::testing::TestWithParam<StressCase> {};
@@ -49,11 +50,16 @@ TEST_P(WindowThreads, OpenIdleCloseWhileAutomatedAndProcessing) {
         while (!stop.load()) effect.processReplacing(inputs, outputs, 512);
     });
 
+    bool allOpened = true;
     for (int i = 0; i < 500; ++i) {
         WindowDriver window(effect);
-        ASSERT_TRUE(window.opened());
+        allOpened = allOpened && window.opened();
         window.idle(2);
+        // Now and then the window closes with the help panel open, its controls out of the
+        // frame.
+        if (i % 50 == 0) window.click(c.width - 75, 10);
     }
+    EXPECT_TRUE(allOpened);
     {
         WindowDriver window(effect);
         window.idle();

@@ -235,7 +235,8 @@ void Editor::applyParameter(int32_t index, float value) {
 void Editor::valueChanged(VSTGUI::CControl* control) {
     const int tag = control->getTag();
     if (tag == kRenderLevel) {
-        plugin->setParameterAutomated(tag, RenderLevelValue(renderMenu ? renderMenu->getCurrentIndex() : 0));
+        const auto* menu = static_cast<VSTGUI::COptionMenu*>(control);
+        if (control->isTypeOf("COptionMenu")) plugin->setParameterAutomated(tag, RenderLevelValue(menu->getCurrentIndex()));
     } else if (tag > kRenderLevel && tag < kNumParams) {
         plugin->setParameterAutomated(tag, control->getValue());
     }

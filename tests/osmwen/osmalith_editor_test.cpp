@@ -41,6 +41,16 @@ const KnobCase kKnobs[] = {
     {kDecayLevel, {433, 135, 472, 198}, Rgb(196, 128, 196), -4},
 };
 
+// Black on the rectangle's corners, not black just outside its top-left and bottom-right ones.
+void ExpectBlackPage(const Picture& p, const Box& b) {
+    const int l = static_cast<int>(b.left), t = static_cast<int>(b.top);
+    const int r = static_cast<int>(b.right) - 1, bottom = static_cast<int>(b.bottom) - 1;
+    EXPECT_EQ(p.at(l, t), kBlack) << l << "," << t;
+    EXPECT_EQ(p.at(r, bottom), kBlack) << r << "," << bottom;
+    EXPECT_NE(p.at(l - 1, t - 1), kBlack) << l << "," << t;
+    EXPECT_NE(p.at(r + 1, bottom + 1), kBlack) << r << "," << bottom;
+}
+
 class OsmalithWindow : public ::testing::Test {
 protected:
     LoadedPlugin plugin = load("Osmalith");
@@ -63,12 +73,8 @@ TEST_F(OsmalithWindow, ControlsSitWhereTheLayoutPutsThem) {
         EXPECT_EQ(p.at(cx, cy), k.colour) << "knob " << k.tag;
         EXPECT_EQ(p.at(cx + 2, cy + 2), k.colour) << "knob " << k.tag;
     }
-    // The graphs and the menu are black pages whose corners lie on the rectangles.
-    for (const Box& b : {kHarmonicGraph, kEnvelopeGraph, kMenu, kMenuLabel}) {
-        EXPECT_EQ(p.at(static_cast<int>(b.left), static_cast<int>(b.top)), kBlack) << b.left << "," << b.top;
-        EXPECT_EQ(p.at(static_cast<int>(b.right) - 1, static_cast<int>(b.bottom) - 1), kBlack)
-            << b.right << "," << b.bottom;
-    }
+    // The graphs, the menu and its label are black pages whose corners lie on the rectangles.
+    for (const Box& b : {kHarmonicGraph, kEnvelopeGraph, kMenu, kMenuLabel}) ExpectBlackPage(p, b);
 }
 
 // The top row of green in a column of the stage graph, scanning up from the axis.

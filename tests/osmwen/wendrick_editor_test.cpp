@@ -21,6 +21,8 @@ struct Box {
 
 // The window is 480 wide: a = 106, b = 70, F = 72, R = 180, g = 75.
 constexpr Box kGraph{390, 47, 468, 255};
+constexpr Box kMenu{284, 217, 378, 236};
+constexpr Box kMenuLabel{284, 198, 378, 217};
 
 struct KnobCase {
     int tag;
@@ -59,9 +61,15 @@ TEST_F(WendrickWindow, ControlsSitWhereTheLayoutPutsThem) {
         EXPECT_EQ(p.at(cx, cy), k.colour) << "knob " << k.tag;
         EXPECT_EQ(p.at(cx + 2, cy + 2), k.colour) << "knob " << k.tag;
     }
-    // The graph is a black page from corner to corner.
-    EXPECT_EQ(p.at(static_cast<int>(kGraph.left), static_cast<int>(kGraph.top)), kBlack);
-    EXPECT_EQ(p.at(static_cast<int>(kGraph.right) - 1, static_cast<int>(kGraph.bottom) - 1), kBlack);
+    // The graph, the menu and its label are black pages whose corners lie on the rectangles.
+    for (const Box& b : {kGraph, kMenu, kMenuLabel}) {
+        const int l = static_cast<int>(b.left), t = static_cast<int>(b.top);
+        const int r = static_cast<int>(b.right) - 1, bottom = static_cast<int>(b.bottom) - 1;
+        EXPECT_EQ(p.at(l, t), kBlack) << l << "," << t;
+        EXPECT_EQ(p.at(r, bottom), kBlack) << r << "," << bottom;
+        EXPECT_NE(p.at(l - 1, t - 1), kBlack) << l << "," << t;
+        EXPECT_NE(p.at(r + 1, bottom + 1), kBlack) << r << "," << bottom;
+    }
 }
 
 Picture GraphOf(const Picture& p) {

@@ -235,8 +235,10 @@ void Editor::applyParameter(int32_t index, float value) {
 void Editor::valueChanged(VSTGUI::CControl* control) {
     const int tag = control->getTag();
     if (tag == kRenderLevel) {
-        const auto* menu = static_cast<VSTGUI::COptionMenu*>(control);
-        if (control->isTypeOf("COptionMenu")) plugin->setParameterAutomated(tag, RenderLevelValue(menu->getCurrentIndex()));
+        if (control->isTypeOf("COptionMenu")) {
+            const int entry = static_cast<VSTGUI::COptionMenu*>(control)->getCurrentIndex();
+            plugin->setParameterAutomated(tag, RenderLevelValue(entry));
+        }
     } else if (tag > kRenderLevel && tag < kNumParams) {
         plugin->setParameterAutomated(tag, control->getValue());
     }

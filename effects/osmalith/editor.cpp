@@ -11,7 +11,7 @@
 #include "framework/gui/help.h"
 #include "framework/gui/knob.h"
 #include "framework/gui/label.h"
-#include "framework/gui/render_level_menu.h"
+#include "framework/gui/level_controls.h"
 
 namespace QuelvarEffects {
 namespace Osmalith {
@@ -25,14 +25,6 @@ namespace {
 constexpr int kBackgroundId = 128;
 constexpr int kSliderBackId = 129;
 constexpr int kSliderHandleId = 130;
-constexpr int kSliderBottomStyle = 64;  // the value grows from the bottom
-
-// A rectangle from two corners in any order.
-CRect Corners(double x1, double y1, double x2, double y2) {
-    CRect r(x1, y1, x2, y2);
-    r.normalize();
-    return r;
-}
 
 struct KnobSpec {
     unsigned char r, g, b;
@@ -55,16 +47,6 @@ void KnobText(int index, float value, char text[20]) {
     ParameterDisplay(index, value, display);
     if (index == kAttackLevel || index == kDecayLevel) display[5] = 0;
     std::snprintf(text, 20, "%.19s", display);
-}
-
-Label* MakeLabel(const CRect& size, const char* text, VSTGUI::CFontDesc* font) {
-    auto* label = new Label(size, VSTGUI::kCenterText);
-    label->setFont(font);
-    label->setFontColor(VSTGUI::kGreyCColor);
-    label->setBackColor(VSTGUI::kBlackCColor);
-    label->setFrameColor(VSTGUI::kBlackCColor);
-    label->SetText(text);
-    return label;
 }
 
 }  // namespace
@@ -117,19 +99,16 @@ bool Editor::open(void* parentWindow) {
     renderMenu = MakeRenderLevelMenu(Corners(l.c5, 220, (l.c7 + 2 * l.c6) / 3, 236), this, kRenderLevel,
                                      plugin->getParameter(kRenderLevel));
     grouper->AddControl(renderMenu, 0);
-    renderLabel = MakeLabel(Corners((l.c3 + 2 * l.c4) / 3, 220, l.c5, 236), "Render Level:",
+    renderLabel = MakeCaption(Corners((l.c3 + 2 * l.c4) / 3, 220, l.c5, 236), "Render Level:",
                             VSTGUI::kNormalFontSmall);
     grouper->AddControl(renderLabel, 0);
 
-    const int maxHandle = static_cast<int>(sliderBack->getHeight() + 57 - sliderHandle->getHeight());
-    drySlider = new VSTGUI::CVerticalSlider(Corners(12, 58, 28, 244), this, kDryOut, 58, maxHandle, sliderHandle,
-                                            sliderBack, CPoint(0, 0), kSliderBottomStyle);
-    wetSlider = new VSTGUI::CVerticalSlider(Corners(48, 58, 64, 244), this, kWetOut, 58, maxHandle, sliderHandle,
-                                            sliderBack, CPoint(0, 0), kSliderBottomStyle);
+    drySlider = MakeLevelSlider(Corners(12, 58, 28, 244), this, kDryOut, sliderHandle, sliderBack);
+    wetSlider = MakeLevelSlider(Corners(48, 58, 64, 244), this, kWetOut, sliderHandle, sliderBack);
     grouper->AddControl(drySlider, 0);
     grouper->AddControl(wetSlider, 0);
-    dryLabel = MakeLabel(Corners(12, 48, 27, 57), "dry", VSTGUI::kNormalFontVerySmall);
-    wetLabel = MakeLabel(Corners(48, 48, 63, 57), "wet", VSTGUI::kNormalFontVerySmall);
+    dryLabel = MakeCaption(Corners(12, 48, 27, 57), "dry", VSTGUI::kNormalFontVerySmall);
+    wetLabel = MakeCaption(Corners(48, 48, 63, 57), "wet", VSTGUI::kNormalFontVerySmall);
     grouper->AddControl(dryLabel, 0);
     grouper->AddControl(wetLabel, 0);
     CRect scale = Corners(28, 48, 47, 243);

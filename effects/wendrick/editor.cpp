@@ -12,7 +12,7 @@
 #include "framework/gui/knob.h"
 #include "framework/gui/label.h"
 #include "framework/gui/live_log.h"
-#include "framework/gui/render_level_menu.h"
+#include "framework/gui/level_controls.h"
 #include "framework/utilities.h"
 
 namespace QuelvarEffects {
@@ -27,13 +27,6 @@ namespace {
 constexpr int kBackgroundId = 128;
 constexpr int kSliderBackId = 129;
 constexpr int kSliderHandleId = 130;
-constexpr int kSliderBottomStyle = 64;  // the value grows from the bottom
-
-CRect Corners(double x1, double y1, double x2, double y2) {
-    CRect r(x1, y1, x2, y2);
-    r.normalize();
-    return r;
-}
 
 struct KnobSpec {
     unsigned char r, g, b;
@@ -71,16 +64,6 @@ void KnobText(int index, float v, char text[20]) {
     default:
         text[0] = 0;
     }
-}
-
-Label* MakeLabel(const CRect& size, const char* text, VSTGUI::CFontDesc* font) {
-    auto* label = new Label(size, VSTGUI::kCenterText);
-    label->setFont(font);
-    label->setFontColor(VSTGUI::kGreyCColor);
-    label->setBackColor(VSTGUI::kBlackCColor);
-    label->setFrameColor(VSTGUI::kBlackCColor);
-    label->SetText(text);
-    return label;
 }
 
 }  // namespace
@@ -132,7 +115,7 @@ bool Editor::open(void* parentWindow) {
     renderMenu = MakeRenderLevelMenu(Corners(2 * a + F, R + g / 2, 3 * a + F - 12, R + (3 * g) / 4), this,
                                      kRenderLevel, plugin->getParameter(kRenderLevel));
     grouper->AddControl(renderMenu, 0);
-    renderLabel = MakeLabel(Corners(2 * a + F, R + g / 4, 3 * a + F - 12, R + g / 2), "Render Level",
+    renderLabel = MakeCaption(Corners(2 * a + F, R + g / 4, 3 * a + F - 12, R + g / 2), "Render Level",
                             VSTGUI::kNormalFontSmall);
     grouper->AddControl(renderLabel, 0);
 
@@ -150,15 +133,12 @@ bool Editor::open(void* parentWindow) {
         grouper->AddControl(knobs[k], 0);
     }
 
-    const int maxHandle = static_cast<int>(sliderBack->getHeight() + 57 - sliderHandle->getHeight());
-    drySlider = new VSTGUI::CVerticalSlider(Corners(12, 58, 28, R + g), this, kDryOut, 58, maxHandle, sliderHandle,
-                                            sliderBack, CPoint(0, 0), kSliderBottomStyle);
-    wetSlider = new VSTGUI::CVerticalSlider(Corners(F - 28, 58, F - 12, R + g), this, kWetOut, 58, maxHandle,
-                                            sliderHandle, sliderBack, CPoint(0, 0), kSliderBottomStyle);
+    drySlider = MakeLevelSlider(Corners(12, 58, 28, R + g), this, kDryOut, sliderHandle, sliderBack);
+    wetSlider = MakeLevelSlider(Corners(F - 28, 58, F - 12, R + g), this, kWetOut, sliderHandle, sliderBack);
     grouper->AddControl(drySlider, 0);
     grouper->AddControl(wetSlider, 0);
-    dryLabel = MakeLabel(Corners(12, 48, 27, 57), "dry", VSTGUI::kNormalFontVerySmall);
-    wetLabel = MakeLabel(Corners(F - 28, 48, F - 13, 57), "wet", VSTGUI::kNormalFontVerySmall);
+    dryLabel = MakeCaption(Corners(12, 48, 27, 57), "dry", VSTGUI::kNormalFontVerySmall);
+    wetLabel = MakeCaption(Corners(F - 28, 48, F - 13, 57), "wet", VSTGUI::kNormalFontVerySmall);
     grouper->AddControl(dryLabel, 0);
     grouper->AddControl(wetLabel, 0);
     CRect scale = Corners(28, 48, F - 29, R + g - 1);

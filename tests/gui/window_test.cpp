@@ -1,5 +1,6 @@
 // The frame in a real X11 window (run under Xvfb): the host's error handler is left alone,
 // the window's pixels are the offscreen picture, and open/close cycles leave nothing behind.
+#include "platform/gui/x11_window.h"
 #include "tests/gui/gui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,7 @@ TEST(Window, ShowsTheOffscreenPictureAndClosesCleanly) {
 TEST(Window, OpensAndClosesManyTimes) {
     HostWindow host(100, 100);
     if (!host.display) GTEST_SKIP() << "no X display";
+    int errors = X11ErrorCount();
     for (int i = 0; i < 100; ++i) {
         CFrame* frame = new CFrame(CRect(0, 0, 80, 60), host.id());
         ASSERT_TRUE(frame->isWindowOpen());
@@ -106,4 +108,53 @@ TEST(Window, OpensAndClosesManyTimes) {
     }
     XSync(host.display, False);
     EXPECT_TRUE(host.children().empty());
+    EXPECT_EQ(X11ErrorCount(), errors);
+}
+
+TEST(Window, EventsFromTheServerReachTheViews) {
+    HostWindow host(100, 100);
+    if (!host.display) GTEST_SKIP() << "no X display";
+    std::vector<std::string> log;
+    CFrame* frame = new CFrame(CRect(0, 0, 80, 60), host.id());
+    ASSERT_TRUE(frame->isWindowOpen());
+    frame->addView(new gui_test::Probe("p", CRect(10, 10, 40, 40), &log));
+    settle(frame);
+    Window child = host.children().at(0);
+    auto send = [&](int type, long mask, unsigned int button, unsigned int state, int x, int y) {
+        XEvent event{};
+        event.type = type;
+        event.xbutton.window = child;
+        event.xbutton.display = host.display;
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.button = button;
+        event.xbutton.state = state;
+        event.xbutton.same_screen = True;
+        XSendEvent(host.display, child, False, mask, &event);
+        XSync(host.display, False);
+    };
+    send(MotionNotify, PointerMotionMask, 0, 0, 20, 20);
+    send(ButtonPress, ButtonPressMask, Button1, ShiftMask, 20, 20);
+    send(MotionNotify, PointerMotionMask, 0, Button1Mask, 70, 50);  // outside, still captured
+    send(ButtonRelease, ButtonReleaseMask, Button1, Button1Mask, 70, 50);
+    settle(frame);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:entered", "p:moved", "p:down", "p:exited",
+                                             "p:moved", "p:up"}));
+    frame->forget();
+}
+
+TEST(Window, HostDestroyingItsWindowFirstIsSurvived) {
+    HostWindow host(100, 100);
+    if (!host.display) GTEST_SKIP() << "no X display";
+    XSetErrorHandler(hostHandler);
+    CFrame* frame = new CFrame(CRect(0, 0, 80, 60), host.id());
+    ASSERT_TRUE(frame->isWindowOpen());
+    frame->idle();
+    XDestroyWindow(host.display, host.window);  // takes our child window with it
+    XSync(host.display, False);
+    frame->idle();
+    frame->forget();
+    EXPECT_EQ(XSetErrorHandler(nullptr), &hostHandler);
+    host.window = XCreateSimpleWindow(host.display, DefaultRootWindow(host.display), 0, 0, 10,
+                                      10, 0, 0, 0);
 }

@@ -122,6 +122,7 @@ Editor::~Editor() {
 }
 
 bool Editor::open(void* parent) {
+    if (frame) close();  // our own host may open an offscreen window again without closing
     AEffGUIEditor::open(parent);
     const double W = background->getWidth();
     const int c = static_cast<int>((W - 48) * 0.5);

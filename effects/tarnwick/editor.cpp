@@ -124,12 +124,15 @@ Editor::Editor(BaseDLL* effect)
     rect.right = static_cast<int16_t>(background->getWidth());
 }
 
+// The effect's own members are gone by now (the effect deletes its editor last): only the
+// views are released.
 Editor::~Editor() {
-    if (frame) close();
+    if (frame) ReleaseViews();
     background->forget();
 }
 
 bool Editor::open(void* parent) {
+    if (frame) close();  // our own host may open an offscreen window again without closing
     AEffGUIEditor::open(parent);
     const double W = background->getWidth();
     const int b = static_cast<int>((W - 64) * (1.0 / 3));
@@ -162,19 +165,24 @@ bool Editor::open(void* parent) {
     for (int index = 0; index < kNumParams; ++index)
         applyParameter(index, plugin->getParameter(index));
 
-    // Frames queued before this window existed are not shown in it.
+    // Frames and suspends from before this window existed do not concern its new meters.
     PartLevels stale;
     while (plugin->Meters().Pop(stale)) {
     }
+    plugin->Meters().TakeSuspend();
     opened = true;
     plugin->Meters().SetWanted(true);
     return true;
 }
 
 void Editor::close() {
-    opened = false;
     plugin->Meters().SetWanted(false);
     AEffGUIEditor::close();
+    ReleaseViews();
+}
+
+void Editor::ReleaseViews() {
+    opened = false;
     if (grouper) {
         // Out of the frame whether the help panel has them or not, so the views are released
         // here once, by us.

@@ -1,19 +1,6 @@
 #include "tests/osmwen/editor_driver.h"
 
-#include <dlfcn.h>
-
 #include "platform/vst/offscreen_editor.h"
-
-// The plug-ins draw with Cairo, whose libraries keep process-wide caches (font faces, glyphs,
-// fontconfig's configuration). Loaded here for good, those libraries outlive every plug-in's
-// dlclose, so their caches stay theirs instead of turning up as leaks of an unloaded plug-in.
-namespace {
-[[maybe_unused]] const bool drawingLibrariesPinned = [] {
-    for (const char* name : {"libcairo.so.2", "libfontconfig.so.1", "libfreetype.so.6", "libpixman-1.so.0"})
-        dlopen(name, RTLD_NOW | RTLD_NODELETE);
-    return true;
-}();
-}  // namespace
 
 // fontconfig keeps its configuration for the life of the process once Cairo has asked it for a
 // face: a one-time cache, not a leak.

@@ -15,6 +15,7 @@ class HarmonicGraph : public VSTGUI::CControl {
 public:
     HarmonicGraph(const VSTGUI::CRect& size, BaseDLL* effect);
 
+    // UI thread: the toolkit's type test and copy.
     bool isTypeOf(const char* name) const override;
     VSTGUI::CBaseObject* newCopy() const override;
     // UI thread, from the frame's redraw.
@@ -30,6 +31,7 @@ class EnvelopeGraph : public VSTGUI::CControl {
 public:
     EnvelopeGraph(const VSTGUI::CRect& size, BaseDLL* effect);
 
+    // UI thread: the toolkit's type test and copy.
     bool isTypeOf(const char* name) const override;
     VSTGUI::CBaseObject* newCopy() const override;
     // UI thread, from the frame's redraw.

@@ -23,6 +23,7 @@ public:
     GraphView(const VSTGUI::CRect& size, BaseDLL* effect, VSTGUI::CFrame* frame);
     ~GraphView() override;
 
+    // UI thread: the toolkit's type test and copy.
     bool isTypeOf(const char* name) const override;
     VSTGUI::CBaseObject* newCopy() const override;
     // UI thread, from the frame's redraw. Reads the groove movement through the effect's

@@ -49,6 +49,16 @@ void KnobText(int index, float value, char text[20]) {
     std::snprintf(text, 20, "%.19s", display);
 }
 
+// Where everything sits for a background W pixels wide: the columns and rows every control
+// rectangle is built from.
+struct Layout {
+    explicit Layout(int width);
+
+    int a, q;                          // stage-knob pitch, response-knob pitch
+    int c1, c2, c3, c4, c5, c6, c7;    // column edges
+    int y1, y2;                        // tops of the stage and response knob rows
+};
+
 }  // namespace
 
 Layout::Layout(int width) {

@@ -20,21 +20,11 @@ class BaseDLL;
 class HarmonicGraph;
 class EnvelopeGraph;
 
-// Where everything sits for a background W pixels wide: the columns and rows every control
-// rectangle is built from.
-struct Layout {
-    explicit Layout(int width);
-
-    int a, q;                          // stage-knob pitch, response-knob pitch
-    int c1, c2, c3, c4, c5, c6, c7;    // column edges
-    int y1, y2;                        // tops of the stage and response knob rows
-};
-
 class Editor : public EffectEditor<BaseDLL>, public VSTGUI::CControlListener {
 public:
     // Host's loading thread: reads the background's size; opens no display.
     explicit Editor(BaseDLL* effect);
-    // The effect's destructor, the window closed.
+    // The effect's destructor; closes a window still open.
     ~Editor() override;
 
     // UI thread, when the host shows the window. False when the background cannot give a

@@ -66,6 +66,17 @@ void KnobText(int index, float v, char text[20]) {
     }
 }
 
+// Where everything sits for a background W pixels wide.
+struct Layout {
+    explicit Layout(double width);
+
+    int a, b;      // pitch of the top and bottom knob rows
+    int qa, qb;    // a quarter of each
+    int F;         // left edge of the knob area, right of the sliders and their scale
+    int R;         // top of the bottom knob row
+    int g;         // height of the bottom knob row
+};
+
 }  // namespace
 
 Layout::Layout(double width) {

@@ -18,22 +18,11 @@ namespace Wendrick {
 class BaseDLL;
 class GraphView;
 
-// Where everything sits for a background W pixels wide.
-struct Layout {
-    explicit Layout(double width);
-
-    int a, b;      // pitch of the top and bottom knob rows
-    int qa, qb;    // a quarter of each
-    int F;         // left edge of the knob area, right of the sliders and their scale
-    int R;         // top of the bottom knob row
-    int g;         // height of the bottom knob row
-};
-
 class Editor : public EffectEditor<BaseDLL>, public VSTGUI::CControlListener {
 public:
     // Host's loading thread: reads the background's size; opens no display.
     explicit Editor(BaseDLL* effect);
-    // The effect's destructor, the window closed.
+    // The effect's destructor; closes a window still open.
     ~Editor() override;
 
     // UI thread, when the host shows the window. False when the background cannot give a

@@ -129,13 +129,14 @@ bool Editor::open(void* parentWindow) {
         const bool stageRow = tag < 3;
         const int columns[7] = {76, l.c1, l.c2, l.c3, l.c4, l.c5, l.c6};
         const int left = columns[tag];
-        CRect size = stageRow ? Corners(left, l.y1, left + l.a - 12, 242) : Corners(left, l.y2, left + l.q - 12, 198);
+        CRect size = stageRow ? Corners(left, l.y1, left + l.a - 12, 242)
+                              : Corners(left, l.y2, left + l.q - 12, 198);
         const KnobSpec& spec = kKnobs[tag];
         CColor colour(spec.r, spec.g, spec.b, 255);
         const CPoint valueOffset = stageRow ? CPoint(0, 5) : CPoint(0, 16);
         const CPoint dialOffset = stageRow ? CPoint(0, 0) : CPoint(0, -4);
-        knobs[tag] = new Knob(size, this, tag, *frame, background, colour, spec.caption, spec.unit, valueOffset,
-                              dialOffset);
+        knobs[tag] = new Knob(size, this, tag, *frame, background, colour, spec.caption, spec.unit,
+                              valueOffset, dialOffset);
         grouper->AddControl(knobs[tag], 0);
     }
 

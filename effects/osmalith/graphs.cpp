@@ -60,7 +60,8 @@ void HarmonicGraph::draw(VSTGUI::CDrawContext* context) {
         char number[12];
         itoa(i + 1, number);
         const double middle = (left + right) / 2;
-        context->drawString(number, CRect(middle - w / 2, B - 12, middle + w / 2, B), VSTGUI::kCenterText, true);
+        const CRect slot(middle - w / 2, B - 12, middle + w / 2, B);
+        context->drawString(number, slot, VSTGUI::kCenterText, true);
     }
 
     context->setFont(VSTGUI::kNormalFontVerySmall);
@@ -105,7 +106,8 @@ void EnvelopeGraph::draw(VSTGUI::CDrawContext* context) {
         DrawThickLine(context, CPoint(x, sustainY), CPoint(MIN(x + 6, sustainEnd), sustainY), 1, green);
 
     // Decay: two seconds across, halving every T10 seconds from the decay level.
-    const float t10 = static_cast<float>(10.0 * std::pow(static_cast<double>(effect->getParameter(kDecayTime)), 4.0));
+    const double decayTime = effect->getParameter(kDecayTime);
+    const float t10 = static_cast<float>(10.0 * std::pow(decayTime, 4.0));
     const float decayLevel = effect->getParameter(kDecayLevel);
     const int n = Wd - split;
     const int half = n / 2;

@@ -120,7 +120,9 @@ TEST_F(OsmalithWindow, EnvelopeGraphDrawsAttackSustainAndDecay) {
     const int split = static_cast<int>(L) + (3 * Wd) / 5 + 8;       // x 393
     const int sustainY = static_cast<int>(T) + 14;
     const int H = static_cast<int>(B - T - 22);
-    auto green = [](const Picture& p, double x, double y) { return p.at(static_cast<int>(x), static_cast<int>(y)) == kGreen; };
+    auto green = [](const Picture& p, double x, double y) {
+        return p.at(static_cast<int>(x), static_cast<int>(y)) == kGreen;
+    };
 
     {  // Defaults: Attack Level 0.5 starts half-way up; Attack Time 0.368 reaches full level at x 313.
         WindowDriver window(effect());

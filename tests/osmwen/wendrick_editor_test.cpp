@@ -30,9 +30,12 @@ struct KnobCase {
     uint32_t colour;
 };
 const KnobCase kKnobs[] = {
-    {kNumGrooves, {72, 48, 166, 168}, Rgb(196, 128, 128)},  {kRange, {178, 48, 272, 168}, Rgb(196, 128, 196)},
-    {kSpeed, {284, 48, 378, 168}, Rgb(128, 128, 196)},      {kPitchBias, {72, 180, 130, 255}, Rgb(128, 196, 196)},
-    {kVolumeBias, {142, 180, 200, 255}, Rgb(128, 196, 128)}, {kLoudestPitch, {212, 180, 270, 255}, Rgb(196, 196, 128)},
+    {kNumGrooves, {72, 48, 166, 168}, Rgb(196, 128, 128)},
+    {kRange, {178, 48, 272, 168}, Rgb(196, 128, 196)},
+    {kSpeed, {284, 48, 378, 168}, Rgb(128, 128, 196)},
+    {kPitchBias, {72, 180, 130, 255}, Rgb(128, 196, 196)},
+    {kVolumeBias, {142, 180, 200, 255}, Rgb(128, 196, 128)},
+    {kLoudestPitch, {212, 180, 270, 255}, Rgb(196, 196, 128)},
 };
 
 class WendrickWindow : public ::testing::Test {

@@ -1,7 +1,5 @@
 #include "effects/wendrick/editor.h"
 
-#include <cstring>
-
 #include "effects/wendrick/graph_view.h"
 #include "effects/wendrick/help_text.h"
 #include "effects/wendrick/wendrick.h"
@@ -41,8 +39,8 @@ constexpr KnobSpec kKnobs[6] = {
     {128, 196, 128, "vol bias", ""},   {196, 196, 128, "loudest pitch", "%"},
 };
 
-// The knob's text for a value. Range shows whole semitones, where the host's display shows
-// one decimal: the knob is narrow and a turn moves it by whole steps anyway.
+// The knob's text for a value: the host's display text, except that Range shows whole
+// semitones where the host shows one decimal.
 void KnobText(int index, float v, char text[20]) {
     switch (index) {
     case kNumGrooves:

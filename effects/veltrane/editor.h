@@ -1,20 +1,19 @@
 #pragma once
 
+#include "effects/veltrane/veltrane.h"
 #include "platform/vst/editor.h"
 
 namespace QuelvarEffects {
 namespace Veltrane {
 
-// Veltrane has no window yet: open declines and parameter changes show nothing. The effect
-// already calls every hook the window will need.
-class Editor : public vst::AEffGUIEditor {
+// Veltrane has no window yet: open declines and parameter changes show nothing.
+class Editor : public vst::AEffGUIEditor, public EditorHooks {
 public:
-    explicit Editor(vst::AudioEffect* effect) : AEffGUIEditor(effect) {}
+    explicit Editor(BaseDLL* effect) : AEffGUIEditor(effect) { effect->AttachEditorHooks(this); }
 
-    // The graph recomputes its points; called from any thread, the audio thread once per block.
-    void RedrawGraphView() {}
-    // An LFO amplitude changed, so the graph's arrows need drawing again; any thread.
-    void SetGraphViewDirty() {}
+    void RedrawGraphView() override {}
+    void SetGraphViewDirty() override {}
+    void ShowParameter(int32_t index, float value) override { setParameter(index, value); }
 };
 
 }  // namespace Veltrane

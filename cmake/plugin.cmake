@@ -7,7 +7,7 @@ set(QUELVAR_PLUGIN_DIR "${CMAKE_BINARY_DIR}/plugins")
 
 function(quelvar_add_plugin product effect_library plugin_source)
   add_library(${product} MODULE ${plugin_source})
-  target_link_libraries(${product} PRIVATE ${effect_library} quelvar_vst_entry)
+  target_link_libraries(${product} PRIVATE ${effect_library} quelvar_editor quelvar_vst_entry)
   set_target_properties(${product} PROPERTIES
     PREFIX ""
     OUTPUT_NAME ${product}

@@ -19,11 +19,17 @@ public:
         this->setEditor(new EffectEditor(this));
     }
 
+    // Host's UI thread or loading thread. A window still open is closed while the effect is
+    // whole, since closing may read it.
+    ~BaseDLLEdit() override {
+        if (vst::AEffEditor* editor = this->getEditor()) editor->closeFromHost();
+    }
+
     // Any thread: host automation, program changes, or the editor's own controls.
     void setParameter(int32_t index, float value) override {
         if (!AcceptParameterValue(value)) return;
         Effect::setParameter(index, value);
-        if (auto* editor = static_cast<vst::AEffGUIEditor*>(this->getEditor()))
+        if (vst::AEffEditor* editor = this->getEditor())
             editor->setParameter(index, this->getParameter(index));
     }
 };

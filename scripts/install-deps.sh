@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libfftw3-dev libsndfile1-dev sox
-          libgtest-dev libbenchmark-dev)
+          libgtest-dev libbenchmark-dev libcairo2-dev libx11-dev fonts-urw-base35 fontconfig)
 if [[ "${1:-}" == "--with-qtractor" ]]; then
   packages+=(qtractor)
 fi

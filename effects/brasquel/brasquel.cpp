@@ -54,7 +54,7 @@ void BaseDLL::setParameter(int32_t index, float value) {
         program.width = value;
         width.store(value, std::memory_order_relaxed);
     }
-    if (editor) static_cast<vst::AEffGUIEditor*>(editor)->setParameter(index, getParameter(index));
+    if (editor) editor->setParameter(index, getParameter(index));
 }
 
 float BaseDLL::getParameter(int32_t index) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vst/editor.h"
+#include "framework/gui/aeff_gui_editor.h"
 
 namespace QuelvarEffects {
 namespace Osmalith {

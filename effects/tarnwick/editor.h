@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vst/editor.h"
+#include "framework/gui/aeff_gui_editor.h"
 
 namespace QuelvarEffects {
 namespace Tarnwick {
@@ -11,15 +11,6 @@ namespace Tarnwick {
 class Editor : public vst::AEffGUIEditor {
 public:
     explicit Editor(vst::AudioEffect* effect) : AEffGUIEditor(effect) {}
-
-    // Audio thread, once per frame: whether meters are on screen to take the levels; the
-    // effect measures them only then.
-    bool LevelMetersShown() const { return false; }
-    // Audio thread, once per frame: sums of bin magnitudes, each a (left, right) pair.
-    void UpdateLevelMeters(const float /*input*/[2], const float /*transient*/[2],
-                           const float /*stable*/[2]) {}
-    // The thread that suspends the effect.
-    void SuspendLevelMeters() {}
 };
 
 }  // namespace Tarnwick

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "effects/tarnwick/editor.h"
 #include "framework/sample_rate.h"
 #include "framework/utilities.h"
 
@@ -68,7 +67,7 @@ BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms
 // history from before it.
 void BaseDLL::suspend() {
     pipeline.Clear();
-    if (editor) static_cast<Editor*>(editor)->SuspendLevelMeters();
+    meters.RequestSuspend();
 }
 
 void BaseDLL::setParameter(int32_t index, float value) {
@@ -146,11 +145,7 @@ void BaseDLL::SpectralGenerate() {
     const fftwf_complex* const in[2] = {pipeline.inSpectrum(0), pipeline.inSpectrum(1)};
     fftwf_complex* const out[2] = {pipeline.outSpectrum(0), pipeline.outSpectrum(1)};
     splitter.SpectralGenerate(in, out, settings);
-    auto* meters = static_cast<Editor*>(editor);
-    if (meters && meters->LevelMetersShown()) {
-        const PartLevels levels = splitter.LastFrameLevels(settings);
-        meters->UpdateLevelMeters(levels.input, levels.transient, levels.stable);
-    }
+    if (meters.Wanted()) meters.Push(splitter.LastFrameLevels(settings));
 }
 
 }  // namespace Tarnwick

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "effects/tarnwick/level_meter_feed.h"
 #include "effects/tarnwick/splitter.h"
 #include "framework/hop_frame_pipeline.h"
 #include "framework/input_copying_effect.h"
@@ -65,6 +66,9 @@ public:
 
     void process(float** inputs, float** outputs, int32_t frames) override;
 
+    // The window's meters read the levels the audio thread leaves here.
+    LevelMeterFeed& Meters() { return meters; }
+
 protected:
     void startBlock() override;
 
@@ -73,6 +77,7 @@ private:
 
     HopFramePipeline pipeline;
     Splitter splitter;
+    LevelMeterFeed meters;
     // Written by host threads, read by the audio thread once per block (the length) or once
     // per frame (the rest).
     std::atomic<float> live[kNumParams];

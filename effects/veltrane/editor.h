@@ -1,7 +1,7 @@
 #pragma once
 
 #include "effects/veltrane/veltrane.h"
-#include "platform/vst/editor.h"
+#include "framework/gui/aeff_gui_editor.h"
 
 namespace QuelvarEffects {
 namespace Veltrane {
@@ -13,7 +13,6 @@ public:
 
     void RedrawGraphView() override {}
     void SetGraphViewDirty() override {}
-    void ShowParameter(int32_t index, float value) override { setParameter(index, value); }
 };
 
 }  // namespace Veltrane

@@ -28,9 +28,6 @@ public:
     virtual void RedrawGraphView() = 0;
     // Any thread: an LFO amplitude changed, so the arrows need drawing again.
     virtual void SetGraphViewDirty() = 0;
-    // Thread of the change: the effect shows its window a stored value it changed itself
-    // (program loads, points added or removed).
-    virtual void ShowParameter(int32_t index, float value) = 0;
 };
 
 }  // namespace Veltrane

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "framework/utilities.h"
+#include "platform/vst/editor.h"
 
 namespace QuelvarEffects {
 namespace Veltrane {
@@ -60,9 +61,8 @@ void BaseDLL::RedrawGraphView() {
 }
 
 void BaseDLL::ShowParameters(int32_t first, int32_t last) {
-    EditorHooks* shown = GraphEditor();
-    if (!shown) return;
-    for (int32_t index = first; index <= last; ++index) shown->ShowParameter(index, getParameter(index));
+    if (!editor) return;
+    for (int32_t index = first; index <= last; ++index) editor->setParameter(index, getParameter(index));
 }
 
 // --- parameters and programs -----------------------------------------------------------------

@@ -1,20 +1,19 @@
 #include "platform/vst/editor.h"
 
-#include "platform/vst/audio_effect.h"
-
 namespace vst {
 
-AEffGUIEditor::AEffGUIEditor(AudioEffect* owner) : AEffEditor(owner) {
-    owner->setEditor(this);
-}
-
-// No toolkit yet: report an empty rectangle rather than a dangling one, since some hosts read it
-// whatever the answer.
-bool AEffGUIEditor::getRect(ERect** out) {
-    *out = &rect;
+// A host that sends effEditOpen twice gets one window; a null parent or one the editor could
+// not make a window in answers false and leaves nothing open behind.
+bool AEffEditor::openFromHost(void* parent) {
+    if (isOpen()) close();
+    if (!parent) return false;
+    if (open(parent) && hasWindow()) return true;
+    if (isOpen()) close();
     return false;
 }
 
-bool AEffGUIEditor::open(void* /*parentWindow*/) { return false; }
+void AEffEditor::closeFromHost() {
+    if (isOpen()) close();
+}
 
 }  // namespace vst

@@ -1,6 +1,7 @@
-// Editor base classes. AEffEditor is what the host boundary talks to; AEffGUIEditor is the base
-// every effect's Editor derives from. Until the drawing toolkit exists an AEffGUIEditor has no
-// window: open() declines, so the host is told there is nothing to show.
+// The editor as the host boundary sees it. AEffEditor holds the rules every editor follows toward
+// a host (null parent refused, open-while-open closes first, one close per open); the window
+// itself comes from the toolkit-backed AEffGUIEditor in framework/gui/, so this layer stays free
+// of any drawing library.
 #pragma once
 
 #include <cstdint>
@@ -19,36 +20,36 @@ public:
     AEffEditor(const AEffEditor&) = delete;
     AEffEditor& operator=(const AEffEditor&) = delete;
 
+    // Host's UI thread (effEditGetRect), open or closed: points *rect at the window's size.
     virtual bool getRect(ERect** rect) {
         *rect = nullptr;
         return false;
     }
-    virtual bool open(void* parentWindow) {
-        systemWindow = parentWindow;
+    // Host's UI thread (effEditOpen): builds the window inside the host's window `parent`.
+    virtual bool open(void* parent) {
+        systemWindow = parent;
         return false;
     }
+    // Host's UI thread (effEditClose), and before the effect is deleted with its window open.
     virtual void close() { systemWindow = nullptr; }
+    // Host's UI thread (effEditIdle), 20 to 60 times a second: the window catches up.
     virtual void idle() {}
+    // Any thread (the effect-with-editor class, after the effect stored the change).
+    virtual void setParameter(int32_t /*index*/, float /*value*/) {}
+    // Host's UI thread: our own host's offscreen requests (offscreen_editor.h); 0 = not done.
+    virtual intptr_t offscreenRequest(intptr_t /*request*/, void* /*data*/) { return 0; }
+    // Host's UI thread: whether open() really made a window (a bogus parent makes none).
+    virtual bool hasWindow() const { return isOpen(); }
+
     bool isOpen() const { return systemWindow != nullptr; }
+
+    // What the host boundary calls for effEditOpen / effEditClose.
+    bool openFromHost(void* parent);
+    void closeFromHost();
 
 protected:
     AudioEffect* effect;
     void* systemWindow = nullptr;
-};
-
-class AEffGUIEditor : public AEffEditor {
-public:
-    // Registers itself as the effect's editor, which also sets the record's has-editor flag.
-    explicit AEffGUIEditor(AudioEffect* owner);
-
-    // The effect passes every parameter change on; the default shows nothing.
-    virtual void setParameter(int32_t /*index*/, float /*value*/) {}
-
-    bool getRect(ERect** rect) override;
-    bool open(void* parentWindow) override;
-
-protected:
-    ERect rect{};
 };
 
 }  // namespace vst

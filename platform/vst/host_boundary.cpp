@@ -7,6 +7,7 @@
 #include "platform/vst/audio_effect.h"
 #include "platform/vst/editor.h"
 #include "platform/vst/float_mode.h"
+#include "platform/vst/offscreen_editor.h"
 
 namespace vst {
 namespace {
@@ -125,9 +126,9 @@ intptr_t dispatch(AEffect* record, int32_t opcode, int32_t index, intptr_t value
         *static_cast<ERect**>(ptr) = nullptr;
         return editor && editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
     case effEditOpen:
-        return editor && editor->open(ptr) ? 1 : 0;
+        return editor && editor->openFromHost(ptr) ? 1 : 0;
     case effEditClose:
-        if (editor) editor->close();
+        if (editor) editor->closeFromHost();
         return 0;
     case effEditIdle:
         if (editor) editor->idle();
@@ -145,6 +146,8 @@ intptr_t dispatch(AEffect* record, int32_t opcode, int32_t index, intptr_t value
         return effectX->getVendorVersion();
     case effCanDo:
         return ptr ? effectX->canDo(static_cast<const char*>(ptr)) : 0;
+    case effVendorSpecific:
+        return editor && index == kOffscreenMagic ? editor->offscreenRequest(value, ptr) : 0;
     case effGetPlugCategory:
         return kPlugCategoryEffect;
     case effGetVstVersion:

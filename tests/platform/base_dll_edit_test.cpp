@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,27 @@ public:
     float values[2] = {};
 };
 
-class Editor : public vst::AEffGUIEditor {
+// A window-less editor that logs what the host boundary asks of it. Parent 0xBAD stands for a
+// window id the editor cannot open a window in.
+class Editor : public vst::AEffEditor {
 public:
-    explicit Editor(vst::AudioEffect* effect) : AEffGUIEditor(effect) {}
+    explicit Editor(vst::AudioEffect* effect) : AEffEditor(effect) {}
     ~Editor() override { editorDeleted = true; }
     void setParameter(int32_t index, float value) override {
         calls.push_back("editor " + std::to_string(index) + " " + std::to_string(value));
     }
+    bool open(void* parent) override {
+        AEffEditor::open(parent);
+        calls.push_back("open");
+        return true;
+    }
+    void close() override {
+        // Reads the effect, as a real close may: it must still be whole.
+        calls.push_back("close " + std::to_string(effect->getParameter(0)));
+        AEffEditor::close();
+    }
+    bool hasWindow() const override { return isOpen() && systemWindow != bogusParent(); }
+    static void* bogusParent() { return reinterpret_cast<void*>(0xBAD); }
 };
 
 using Joined = QuelvarEffects::BaseDLLEdit<Effect, Editor>;
@@ -62,5 +77,49 @@ TEST(BaseDLLEdit, EffectFirstThenEditorWithTheStoredValue) {
                                                "effect 0 0.000000", "editor 0 0.000000"}));
     editorDeleted = false;
     delete effect;
+    EXPECT_TRUE(editorDeleted);
+}
+
+// What every editor's window follows toward a host, whatever the editor does itself.
+TEST(BaseDLLEdit, HostOpensAndClosesTheWindowByTheRules) {
+    int window = 0;
+    struct Case {
+        const char* what;
+        std::vector<void*> opens;
+        std::vector<bool> answers;
+        std::vector<std::string> calls;
+        bool openAfter;
+    };
+    const Case cases[] = {
+        {"null parent", {nullptr}, {false}, {}, false},
+        {"bogus parent", {Editor::bogusParent()}, {false}, {"open", "close 0.750000"}, false},
+        {"twice", {&window, &window}, {true, true}, {"open", "close 0.750000", "open"}, true},
+        {"open, then null", {&window, nullptr}, {true, false}, {"open", "close 0.750000"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto effect = std::make_unique<Joined>(quelvar::host::hostCallback);
+        vst::AEffect* record = effect->getAeffect();
+        calls.clear();
+        for (size_t i = 0; i < c.opens.size(); ++i)
+            EXPECT_EQ(record->dispatcher(record, vst::effEditOpen, 0, 0, c.opens[i], 0.0f) != 0,
+                      c.answers[i]);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(effect->getEditor()->isOpen(), c.openAfter);
+        record->dispatcher(record, vst::effEditClose, 0, 0, nullptr, 0.0f);
+        record->dispatcher(record, vst::effEditClose, 0, 0, nullptr, 0.0f);
+        EXPECT_FALSE(effect->getEditor()->isOpen());
+    }
+}
+
+TEST(BaseDLLEdit, DeletingTheEffectClosesItsOpenWindowFirst) {
+    int window = 0;
+    auto* effect = new Joined(quelvar::host::hostCallback);
+    vst::AEffect* record = effect->getAeffect();
+    ASSERT_EQ(record->dispatcher(record, vst::effEditOpen, 0, 0, &window, 0.0f), 1);
+    calls.clear();
+    editorDeleted = false;
+    record->dispatcher(record, vst::effClose, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(calls, std::vector<std::string>{"close 0.750000"});
     EXPECT_TRUE(editorDeleted);
 }

@@ -1,0 +1,66 @@
+#pragma once
+// A view with a value. The value is kept within min..max (default 0..1) by setValue, which
+// marks the control dirty only when the value changes. The `value` field itself is what
+// getValue returns, unclamped: a control may store a value outside its range there on purpose.
+#include "platform/gui/view.h"
+
+#include <cstdint>
+
+namespace VSTGUI {
+
+class CControl;
+
+// Receives the changes a user makes to a control.
+class CControlListener {
+public:
+    virtual ~CControlListener() = default;
+    // Called on the UI thread after the user changed the control's value.
+    virtual void valueChanged(CControl* control) = 0;
+    // Called on the UI thread when a user gesture on the control begins and ends.
+    virtual void controlBeginEdit(CControl*) {}
+    virtual void controlEndEdit(CControl*) {}
+};
+
+class CControl : public CView {
+public:
+    CControl(const CRect& size, CControlListener* listener = nullptr, int32_t tag = 0,
+             CBitmap* background = nullptr);
+    CControl(const CControl&) = default;
+
+    // Any thread: stores the value within min..max and sets the dirty mark when it changed.
+    virtual void setValue(float v);
+    virtual float getValue() const { return value; }
+    virtual void setMin(float v) { vmin = v; }
+    virtual float getMin() const { return vmin; }
+    virtual void setMax(float v) { vmax = v; }
+    virtual float getMax() const { return vmax; }
+    // Any thread: marks the control dirty.
+    virtual void bounceValue();
+
+    void setTag(int32_t t) { tag = t; }
+    int32_t getTag() const { return tag; }
+    void setListener(CControlListener* l) { listener = l; }
+    CControlListener* getListener() const { return listener; }
+
+    // UI thread, from the control's own mouse handling: tell the listener, and for a gesture
+    // the frame's editor (beginEdit/endEdit with the tag), that the user is editing.
+    virtual void valueChanged();
+    virtual void beginEdit();
+    virtual void endEdit();
+    bool isEditing() const { return editing > 0; }
+
+    bool isTypeOf(const char* name) const override;
+    CBaseObject* newCopy() const override { return new CControl(*this); }
+
+protected:
+    float value = 0;
+    float vmin = 0;
+    float vmax = 1;
+    int32_t tag;
+    CControlListener* listener;
+    int editing = 0;
+};
+
+}  // namespace VSTGUI
+
+using VSTGUI::CControlListener;

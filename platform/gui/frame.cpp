@@ -1,0 +1,328 @@
+#include "platform/gui/frame.h"
+
+#include "platform/gui/draw_context.h"
+#include "platform/gui/x11_window.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace VSTGUI {
+namespace {
+
+cairo_rectangle_int_t pixelsOf(const CRect& r) {
+    int l = static_cast<int>(std::floor(r.left)), t = static_cast<int>(std::floor(r.top));
+    int rr = static_cast<int>(std::ceil(r.right)), b = static_cast<int>(std::ceil(r.bottom));
+    return {l, t, std::max(0, rr - l), std::max(0, b - t)};
+}
+
+// Keeps views alive while the frame calls into them: a handler may remove views, itself
+// included, and the frame must not touch a deleted one.
+class Held {
+public:
+    explicit Held(std::vector<CView*> list) : views(std::move(list)) {
+        for (CView* v : views) v->remember();
+    }
+    ~Held() {
+        for (CView* v : views) v->forget();
+    }
+    const std::vector<CView*>& list() const { return views; }
+
+private:
+    std::vector<CView*> views;
+};
+
+}  // namespace
+
+class CFrame::Window : public X11Window {
+public:
+    using X11Window::X11Window;
+};
+
+CFrame::CFrame(const CRect& size, void* parentWindow, VSTGUIEditorInterface* editor)
+    : CView(size), editor(editor), parentGiven(parentWindow != nullptr) {
+    int w = std::max(1, static_cast<int>(std::ceil(size.getWidth())));
+    int h = std::max(1, static_cast<int>(std::ceil(size.getHeight())));
+    image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    {
+        cairo_t* cr = cairo_create(image);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    pending = cairo_region_create();
+    exposed = cairo_region_create();
+    setDirty(true);
+    if (parentWindow) {
+        window.reset(new Window(parentWindow, w, h));
+        if (!window->isOpen()) window.reset();
+    }
+}
+
+CFrame::~CFrame() {
+    modalView = captureView = hoverView = nullptr;
+    removeAll(true);
+    window.reset();
+    cairo_region_destroy(exposed);
+    cairo_region_destroy(pending);
+    cairo_surface_destroy(image);
+}
+
+bool CFrame::hasWindow() const {
+    return window != nullptr;
+}
+
+void CFrame::setBackground(CBitmap* bitmap) {
+    CView::setBackground(bitmap);
+}
+
+bool CFrame::addView(CView* view) {
+    if (!view || view == this || view->frame) return false;
+    views.push_back(view);
+    view->frame = this;
+    invalidRect(view->size);
+    return true;
+}
+
+bool CFrame::removeView(CView* view, bool withForget) {
+    auto it = std::find(views.begin(), views.end(), view);
+    if (it == views.end()) return false;
+    views.erase(it);
+    view->frame = nullptr;
+    forgetReferencesTo(view);
+    invalidRect(view->size);
+    if (withForget) view->forget();
+    return true;
+}
+
+bool CFrame::removeAll(bool withForget) {
+    std::vector<CView*> all = views;
+    for (CView* v : all) removeView(v, withForget);
+    return true;
+}
+
+bool CFrame::isChild(const CView* view) const {
+    return std::find(views.begin(), views.end(), view) != views.end();
+}
+
+CView* CFrame::getView(int32_t index) const {
+    return index >= 0 && index < getNbViews() ? views[index] : nullptr;
+}
+
+void CFrame::forgetReferencesTo(CView* view) {
+    if (captureView == view) captureView = nullptr;
+    if (hoverView == view) hoverView = nullptr;
+    if (modalView == view) modalView = nullptr;
+}
+
+void CFrame::setModalView(CView* view) {
+    modalView = view && isChild(view) ? view : nullptr;
+    if (modalView) captureView = nullptr;
+}
+
+void CFrame::invalidRect(const CRect& rect) {
+    CRect r = rect;
+    r.bound(size);
+    if (r.isEmpty()) return;
+    cairo_rectangle_int_t pixels = pixelsOf(r);
+    cairo_region_union_rectangle(pending, &pixels);
+}
+
+CView* CFrame::viewAt(const CPoint& where) const {
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        if ((*it)->getMouseEnabled() && (*it)->size.pointInside(where)) return *it;
+    return nullptr;
+}
+
+void CFrame::updateHover(const CPoint& where, const CButtonState& buttons) {
+    CView* now = size.pointInside(where) ? viewAt(where) : nullptr;
+    if (now == hoverView) return;
+    CView* old = hoverView;
+    hoverView = now;
+    CPoint p = where;
+    if (old) {
+        Held keep({old});
+        old->onMouseExited(p, buttons);
+    }
+    if (now && now->frame == this && hoverView == now) {
+        Held keep({now});
+        now->onMouseEntered(p, buttons);
+    }
+}
+
+void CFrame::pressMouse(const CPoint& where, const CButtonState& buttons) {
+    mouseLocation = where;
+    currentButtons = buttons;
+    buttonsDown = buttons.getMouseButtons();
+    updateHover(where, buttons);
+    CPoint p = where;
+    if (CView* target = modalView ? modalView : captureView) {
+        Held keep({target});
+        target->onMouseDown(p, buttons);
+        return;
+    }
+    std::vector<CView*> under;
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        if ((*it)->getMouseEnabled() && (*it)->size.pointInside(where)) under.push_back(*it);
+    Held keep(under);
+    for (CView* v : keep.list()) {
+        if (v->frame != this) continue;  // removed by an earlier handler
+        p = where;
+        if (v->onMouseDown(p, buttons) == kMouseEventHandled) {
+            if (v->frame == this && !modalView) captureView = v;
+            return;
+        }
+    }
+}
+
+void CFrame::moveMouse(const CPoint& where, const CButtonState& buttons) {
+    mouseLocation = where;
+    currentButtons = buttons;
+    updateHover(where, buttons);
+    CPoint p = where;
+    if (CView* target = modalView ? modalView : captureView) {
+        Held keep({target});
+        target->onMouseMoved(p, buttons);
+        return;
+    }
+    std::vector<CView*> under;
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        if ((*it)->getMouseEnabled() && (*it)->size.pointInside(where)) under.push_back(*it);
+    Held keep(under);
+    for (CView* v : keep.list()) {
+        if (v->frame != this) continue;
+        p = where;
+        if (v->onMouseMoved(p, buttons) == kMouseEventHandled) return;
+    }
+}
+
+void CFrame::releaseMouse(const CPoint& where, const CButtonState& buttons) {
+    mouseLocation = where;
+    int32_t remaining = buttonsDown & ~buttons.getMouseButtons();
+    buttonsDown = remaining;
+    currentButtons = CButtonState(remaining | buttons.getModifierState());
+    CPoint p = where;
+    if (CView* target = modalView ? modalView : captureView) {
+        Held keep({target});
+        if (remaining == 0 && target == captureView) captureView = nullptr;
+        target->onMouseUp(p, buttons);
+    }
+    updateHover(where, currentButtons);
+}
+
+void CFrame::leaveWindow() {
+    if (!hoverView) return;
+    CView* old = hoverView;
+    hoverView = nullptr;
+    Held keep({old});
+    CPoint p = mouseLocation;
+    old->onMouseExited(p, currentButtons);
+}
+
+CPoint& CFrame::getCurrentMouseLocation(CPoint& where) {
+    if (window) window->queryPointer(mouseLocation, currentButtons);
+    return where = mouseLocation;
+}
+
+CButtonState CFrame::getCurrentMouseButtons() {
+    if (window) window->queryPointer(mouseLocation, currentButtons);
+    return currentButtons;
+}
+
+void CFrame::idle() {
+    if (window) window->readEvents(*this, exposed);
+    {
+        std::vector<CView*> idlers;
+        for (CView* v : views)
+            if (v->wantsIdle()) idlers.push_back(v);
+        Held keep(idlers);
+        for (CView* v : keep.list())
+            if (v->frame == this) v->onIdle();
+    }
+    redraw();
+    if (window && !cairo_region_is_empty(exposed)) window->show(image, exposed);
+    cairo_region_subtract(exposed, exposed);
+}
+
+void CFrame::redraw() {
+    if (dirtyMark.exchange(false)) invalidRect(size);
+    for (CView* v : views)
+        if (v->dirtyMark.exchange(false)) invalidRect(v->size);
+    if (cairo_region_is_empty(pending)) return;
+
+    CDrawContext context(image);
+    int count = cairo_region_num_rectangles(pending);
+    if (count > 32) {  // many small areas: one pass over their bounds is cheaper
+        cairo_rectangle_int_t all;
+        cairo_region_get_extents(pending, &all);
+        drawArea(context, CRect(all.x, all.y, all.x + all.width, all.y + all.height));
+    } else {
+        for (int i = 0; i < count; ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(pending, i, &r);
+            drawArea(context, CRect(r.x, r.y, r.x + r.width, r.y + r.height));
+        }
+    }
+    cairo_surface_flush(image);
+    cairo_region_union(exposed, pending);
+    cairo_region_subtract(pending, pending);
+}
+
+void CFrame::drawArea(CDrawContext& context, const CRect& area) {
+    auto reset = [&context](const CRect& clip) {
+        context.limit = clip;
+        context.setClipRect(clip);
+        context.setFrameColor(kBlackCColor);
+        context.setFillColor(kWhiteCColor);
+        context.setFontColor(kWhiteCColor);
+        context.setFont(kNormalFont);
+        context.setLineWidth(1);
+        context.setLineStyle(kLineSolid);
+        context.moveTo(CPoint(0, 0));
+    };
+    reset(area);
+    context.setFillColor(kBlackCColor);
+    context.drawRect(area, kDrawFilled);
+    if (background) background->draw(&context, size);
+
+    Held keep(views);
+    for (CView* v : keep.list()) {
+        if (v->frame != this || !v->size.rectOverlap(area) || !v->checkUpdate(area)) continue;
+        CRect clip = v->size;
+        clip.bound(area);
+        reset(clip);
+        v->draw(&context);
+    }
+    context.limit = CRect(0, 0, context.getWidth(), context.getHeight());
+    context.resetClipRect();
+}
+
+bool CFrame::writePng(const char* path) const {
+    cairo_surface_flush(image);
+    return cairo_surface_write_to_png(image, path) == CAIRO_STATUS_SUCCESS;
+}
+
+CFrame::Pixels CFrame::getPixels() const {
+    cairo_surface_flush(image);
+    return {cairo_image_surface_get_data(image), cairo_image_surface_get_width(image),
+            cairo_image_surface_get_height(image), cairo_image_surface_get_stride(image)};
+}
+
+CColor CFrame::readPixel(int x, int y) const {
+    cairo_surface_flush(image);
+    int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    if (x < 0 || y < 0 || x >= w || y >= h) return kTransparentCColor;
+    const unsigned char* row = cairo_image_surface_get_data(image) +
+                               static_cast<size_t>(y) * cairo_image_surface_get_stride(image);
+    uint32_t pixel;
+    std::memcpy(&pixel, row + 4 * x, 4);
+    return CColor((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff, 255);
+}
+
+bool CFrame::isTypeOf(const char* name) const {
+    return std::strcmp(name, "CFrame") == 0 || CView::isTypeOf(name);
+}
+
+}  // namespace VSTGUI

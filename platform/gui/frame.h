@@ -1,0 +1,134 @@
+#pragma once
+// The editor's window: a frame holds the views, draws them and dispatches the mouse to them.
+//
+// How to use it (all on the UI thread):
+// - A window in the host: `new CFrame(CRect(0, 0, w, h), parentWindowId, editor)`, where the
+//   parent is the host's X11 window id as a pointer (as effEditOpen passes it). The frame opens
+//   its own display connection and a child window of that size; `hasWindow()` is false when
+//   the parent is not a usable window (the host's X error handler stays as it was). Call
+//   `idle()` from the editor's idle: it reads the window's events, calls the views' onIdle and
+//   redraws what is dirty. `forget()` the frame to close the window and release its views.
+// - Offscreen (tests, pictures): pass a null parent. The frame draws into an image only.
+//   Feed it the mouse with pressMouse / moveMouse / releaseMouse / leaveWindow (buttons and
+//   modifiers as CButtonState bits), set the keys seen at idle with setCurrentButtons, call
+//   idle() to redraw, then writePng("out.png") or readPixel(x, y).
+// - Views: `addView(view)` hands the frame the view's reference (a new view has one), the
+//   last added on top. `removeView(view, true)` releases it; `removeView(view, false)` gives
+//   the reference back to the caller (the view can be added again later). Adding or removing
+//   views from a mouse handler, the handler's own view included, is allowed.
+// - setDirty/invalid on a view may come from any thread: they only set a mark, drawn at the
+//   next idle.
+#include "platform/gui/bitmap.h"
+#include "platform/gui/buttons.h"
+#include "platform/gui/color.h"
+#include "platform/gui/view.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct _cairo_surface;
+struct _cairo_region;
+
+namespace VSTGUI {
+
+class CDrawContext;
+
+// What the frame needs of the editor that owns it.
+class VSTGUIEditorInterface {
+public:
+    virtual ~VSTGUIEditorInterface() = default;
+    // Called on the UI thread when a user gesture on the control with this tag begins or ends.
+    virtual void beginEdit(int32_t tag) { (void)tag; }
+    virtual void endEdit(int32_t tag) { (void)tag; }
+};
+
+class CFrame : public CView {
+public:
+    CFrame(const CRect& size, void* parentWindow, VSTGUIEditorInterface* editor = nullptr);
+    ~CFrame() override;
+
+    VSTGUIEditorInterface* getEditor() const { return editor; }
+    bool hasWindow() const;
+    // The same: true when a parent was given and the X11 child window opened.
+    bool isWindowOpen() const { return hasWindow(); }
+    bool isOffscreen() const { return !parentGiven; }
+
+    // The image drawn first under every redraw area (remembered); null draws black.
+    void setBackground(CBitmap* bitmap);
+
+    bool addView(CView* view);
+    bool removeView(CView* view, bool withForget = true);
+    bool removeAll(bool withForget = true);
+    bool isChild(const CView* view) const;
+    int32_t getNbViews() const { return static_cast<int32_t>(views.size()); }
+    CView* getView(int32_t index) const;
+
+    // Redraws this part of the window at the next idle (UI thread).
+    void invalidRect(const CRect& rect);
+    void invalid() override { setDirty(true); }
+
+    // Reads window events, calls onIdle of the views that want it, redraws what is dirty.
+    void idle();
+
+    // The pointer and the buttons and keys as last seen (an X11 window asks the server).
+    CPoint& getCurrentMouseLocation(CPoint& where);
+    CButtonState getCurrentMouseButtons();
+
+    // Offscreen input, and what the X11 events are turned into.
+    void pressMouse(const CPoint& where, const CButtonState& buttons);
+    void moveMouse(const CPoint& where, const CButtonState& buttons);
+    void releaseMouse(const CPoint& where, const CButtonState& buttons);
+    void leaveWindow();
+    void setCurrentButtons(const CButtonState& buttons) { currentButtons = buttons; }
+
+    // Our own: a view that takes every mouse event while it is set (an open menu list).
+    void setModalView(CView* view);
+    CView* getModalView() const { return modalView; }
+    CView* getMouseCaptureView() const { return captureView; }
+    CView* getHoverView() const { return hoverView; }
+
+    // The window's picture (the frame's image), after the last idle.
+    bool writePng(const char* path) const;
+    CColor readPixel(int x, int y) const;
+    _cairo_surface* getImage() const { return image; }
+    // The picture's memory: rows of `stride` bytes, each pixel a native-endian 32-bit
+    // 0xAARRGGBB, always opaque. Valid until the frame is destroyed; read it after idle().
+    struct Pixels {
+        const unsigned char* data;
+        int width, height, stride;
+    };
+    Pixels getPixels() const;
+
+    bool isTypeOf(const char* name) const override;
+    CBaseObject* newCopy() const override { return nullptr; }
+    void draw(CDrawContext*) override {}
+
+private:
+    CFrame(const CFrame&) = delete;
+    CView* viewAt(const CPoint& where) const;
+    void updateHover(const CPoint& where, const CButtonState& buttons);
+    void forgetReferencesTo(CView* view);
+    void redraw();
+    void drawArea(CDrawContext& context, const CRect& area);
+
+    VSTGUIEditorInterface* editor;
+    bool parentGiven;
+    std::vector<CView*> views;
+    CView* captureView = nullptr;
+    CView* hoverView = nullptr;
+    CView* modalView = nullptr;
+    CPoint mouseLocation;
+    CButtonState currentButtons;
+    int32_t buttonsDown = 0;
+    _cairo_surface* image = nullptr;
+    _cairo_region* pending = nullptr;  // areas to redraw at the next idle
+    _cairo_region* exposed = nullptr;  // areas to copy to the window
+    class Window;
+    std::unique_ptr<Window> window;
+};
+
+}  // namespace VSTGUI
+
+using VSTGUI::VSTGUIEditorInterface;

@@ -1,0 +1,72 @@
+#include "platform/gui/view.h"
+
+#include "platform/gui/bitmap.h"
+#include "platform/gui/frame.h"
+
+#include <cstring>
+
+namespace VSTGUI {
+
+CView::CView(const CRect& size) : size(size) {}
+
+CView::CView(const CView& other)
+    : CBaseObject(other),
+      size(other.size),
+      background(other.background),
+      dirtyMark(other.isDirty()),
+      idleWanted(other.idleWanted),
+      mouseEnabled(other.mouseEnabled) {
+    if (background) background->remember();
+}
+
+CView::~CView() {
+    if (background) background->forget();
+}
+
+void CView::draw(CDrawContext* context) {
+    if (background) background->draw(context, size);
+    setDirty(false);
+}
+
+bool CView::checkUpdate(const CRect& updateRect) {
+    return size.rectOverlap(updateRect);
+}
+
+CMouseEventResult CView::onMouseDown(CPoint&, const CButtonState&) {
+    return kMouseEventNotHandled;
+}
+
+CMouseEventResult CView::onMouseUp(CPoint&, const CButtonState&) {
+    return kMouseEventNotHandled;
+}
+
+CMouseEventResult CView::onMouseMoved(CPoint&, const CButtonState&) {
+    return kMouseEventNotHandled;
+}
+
+CMouseEventResult CView::onMouseEntered(CPoint&, const CButtonState&) {
+    return kMouseEventNotHandled;
+}
+
+CMouseEventResult CView::onMouseExited(CPoint&, const CButtonState&) {
+    return kMouseEventNotHandled;
+}
+
+void CView::setViewSize(const CRect& rect, bool invalidate) {
+    if (frame && invalidate) frame->invalidRect(size);
+    size = rect;
+    if (frame && invalidate) frame->invalidRect(size);
+}
+
+void CView::setBackground(CBitmap* bitmap) {
+    if (bitmap) bitmap->remember();
+    if (background) background->forget();
+    background = bitmap;
+    setDirty(true);
+}
+
+bool CView::isTypeOf(const char* name) const {
+    return std::strcmp(name, "CView") == 0 || CBaseObject::isTypeOf(name);
+}
+
+}  // namespace VSTGUI

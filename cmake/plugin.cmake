@@ -1,13 +1,16 @@
-# quelvar_add_plugin(<Product> <effect library>)
-# Builds <Product>.so: the effect, its own copy of the framework and of FFTW, and the VST entry.
+# quelvar_add_plugin(<Product> <effect library> <source>...)
+# Builds <Product>.so: the effect, its window (the editor base and toolkit, and the images drawn
+# for it at build time), its own copy of the framework and of FFTW, and the VST entry.
 # Only VSTPluginMain and its alias `main` are exported, and every internal reference binds
 # inside the .so, so five of ours and other vendors' plug-ins can share one host process.
 set(QUELVAR_EXPORTS_MAP "${CMAKE_SOURCE_DIR}/platform/vst/exports.map")
 set(QUELVAR_PLUGIN_DIR "${CMAKE_BINARY_DIR}/plugins")
 
-function(quelvar_add_plugin product effect_library plugin_source)
-  add_library(${product} MODULE ${plugin_source})
-  target_link_libraries(${product} PRIVATE ${effect_library} quelvar_editor quelvar_vst_entry)
+function(quelvar_add_plugin product effect_library)
+  quelvar_add_images(${product})
+  add_library(${product} MODULE ${ARGN})
+  target_link_libraries(${product} PRIVATE ${effect_library} ${product}_images quelvar_editor
+    quelvar_vst_entry)
   set_target_properties(${product} PROPERTIES
     PREFIX ""
     OUTPUT_NAME ${product}

@@ -7,6 +7,7 @@
 #include "host/command_line.h"
 #include "host/demo_signal.h"
 #include "host/progress_bar.h"
+#include "host/editor_command.h"
 #include "host/render.h"
 #include "host/vst_host.h"
 
@@ -23,6 +24,8 @@ const char* const kUsage =
     "       quelvar-host render PLUGIN [IN.wav] OUT.wav [--param INDEX=VALUE ...] [--program N]\n"
     "                           [--block N] [--rate HZ] [--keep-latency]\n"
     "       quelvar-host signal OUT.wav [--rate HZ]\n";
+
+std::string usage() { return std::string(kUsage) + kEditorUsage; }
 
 // A plug-in file with one open effect instance.
 struct Loaded {
@@ -155,14 +158,23 @@ int signal(const std::vector<std::string>& args, std::ostream& out, std::ostream
 int runHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             bool terminal) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        (args.empty() ? err : out) << kUsage;
+        (args.empty() ? err : out) << usage();
         return args.empty() ? kUsageError : 0;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "info") return info(rest, out, err);
     if (args[0] == "render") return render(rest, out, err, terminal);
     if (args[0] == "signal") return signal(rest, out, err);
-    err << "quelvar-host: unknown command '" << args[0] << "' (info, render or signal)\n";
+    if (args[0] == "editor") {
+        EditorCommand command;
+        std::string error;
+        if (!parseEditorCommand(rest, command, error)) {
+            err << "quelvar-host: " << error << '\n';
+            return kUsageError;
+        }
+        return runEditorCommand(command, out, err);
+    }
+    err << "quelvar-host: unknown command '" << args[0] << "' (info, render, signal or editor)\n";
     return kUsageError;
 }
 

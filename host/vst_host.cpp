@@ -82,6 +82,7 @@ void Instance::record(int32_t opcode, int32_t index, float opt) {
     if (opcode == vst::audioMasterIOChanged) hostEvents.delayAtIoChanged.push_back(effect->initialDelay);
     if (opcode == vst::audioMasterBeginEdit) ++hostEvents.beginEdits;
     if (opcode == vst::audioMasterEndEdit) ++hostEvents.endEdits;
+    if (opcode != vst::audioMasterIOChanged) hostEvents.editorCalls.push_back({opcode, index, opt});
 }
 
 HostEvents Instance::events() const {

@@ -44,6 +44,13 @@ struct HostEvents {
     std::vector<int32_t> delayAtIoChanged;  // the reported latency when the host was told
     int beginEdits = 0;
     int endEdits = 0;
+    // Automations and edit brackets in the order they came (opcode, index, value).
+    struct EditorCall {
+        int32_t opcode;
+        int32_t index;
+        float value;
+    };
+    std::vector<EditorCall> editorCalls;
 };
 
 // The callback our host gives every plug-in: a 2.4 host at 44.1 kHz that records what it is told.

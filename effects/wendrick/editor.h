@@ -1,14 +1,14 @@
 #pragma once
 
-#include "framework/gui/aeff_gui_editor.h"
+#include "framework/gui/placeholder_editor.h"
 
 namespace QuelvarEffects {
 namespace Wendrick {
 
-// Wendrick has no window yet: the editor takes the parameter changes and shows nothing.
-class Editor : public vst::AEffGUIEditor {
+// Until its own window lands: a plain window of the background, which carries the name.
+class Editor : public PlaceholderEditor {
 public:
-    explicit Editor(vst::AudioEffect* effect) : AEffGUIEditor(effect) {}
+    explicit Editor(vst::AudioEffect* effect) : PlaceholderEditor(effect) {}
 };
 
 }  // namespace Wendrick

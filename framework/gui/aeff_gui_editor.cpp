@@ -1,15 +1,43 @@
 #include "framework/gui/aeff_gui_editor.h"
 
+#include <cstring>
+
+#include "platform/gui/bitmap.h"
+#include "platform/vst/offscreen_editor.h"
+
 namespace vst {
+namespace {
+
+VSTGUI::CButtonState buttonsFrom(int32_t bits) {
+    int32_t state = 0;
+    if (bits & kMouseLeft) state |= VSTGUI::kLButton;
+    if (bits & kMouseMiddle) state |= VSTGUI::kMButton;
+    if (bits & kMouseRight) state |= VSTGUI::kRButton;
+    if (bits & kMouseShift) state |= VSTGUI::kShift;
+    if (bits & kMouseControl) state |= VSTGUI::kControl;
+    if (bits & kMouseAlt) state |= VSTGUI::kAlt;
+    return state;
+}
+
+}  // namespace
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* owner)
     : AEffEditor(owner), bridge(owner->getNumParams()) {
     owner->setEditor(this);
 }
 
-AEffGUIEditor::~AEffGUIEditor() = default;
+AEffGUIEditor::~AEffGUIEditor() {
+    if (frame) frame->forget();
+}
 
+// Hosts size their window from this before opening, and some read it whatever the answer: it
+// is never left 0 x 0 while the plug-in has its background image.
 bool AEffGUIEditor::getRect(ERect** out) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) {
+        VSTGUI::CBitmap background(VSTGUI::CResourceDescription(128));
+        rect = {0, 0, static_cast<int16_t>(background.getHeight()),
+                static_cast<int16_t>(background.getWidth())};
+    }
     *out = &rect;
     return rect.right > rect.left && rect.bottom > rect.top;
 }
@@ -17,17 +45,20 @@ bool AEffGUIEditor::getRect(ERect** out) {
 bool AEffGUIEditor::open(void* parent) {
     uiThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     bridge.forgetPending();
-    systemWindow = parent;
+    AEffEditor::open(parent);
     return true;
 }
 
-void AEffGUIEditor::close() { systemWindow = nullptr; }
+void AEffGUIEditor::close() { AEffEditor::close(); }
 
 void AEffGUIEditor::idle() {
     uiThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     if (!frame) return;
-    bridge.drain([this](int32_t index, float value) { applyParameter(index, value); });
-    if (bridge.takeRedraw()) applyRedraw();
+    bridge.drain([this](int32_t index, float value) {
+        if (frame) applyParameter(index, value);
+    });
+    if (frame && bridge.takeRedraw()) applyRedraw();
+    if (frame) frame->idle();
 }
 
 void AEffGUIEditor::setParameter(int32_t index, float value) {
@@ -41,18 +72,56 @@ bool AEffGUIEditor::onUiThread() const {
     return uiThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
-bool AEffGUIEditor::hasWindow() const { return false; }
+bool AEffGUIEditor::hasWindow() const { return frame && frame->hasWindow(); }
 
-intptr_t AEffGUIEditor::offscreenRequest(intptr_t, void*) { return 0; }
+void AEffGUIEditor::beginEdit(int32_t index) { effect->callHost(audioMasterBeginEdit, index); }
 
-bool AEffGUIEditor::beginEdit(int32_t index) {
-    return effect->callHost(audioMasterBeginEdit, index) != 0;
+void AEffGUIEditor::endEdit(int32_t index) { effect->callHost(audioMasterEndEdit, index); }
+
+void AEffGUIEditor::applyRedraw() { frame->invalid(); }
+
+intptr_t AEffGUIEditor::offscreenRequest(intptr_t request, void* data) {
+    if (request == kOffscreenOpen) {
+        if (isOpen()) close();
+        open(nullptr);
+        if (frame && frame->isOffscreen()) return 1;
+        if (isOpen()) close();
+        return 0;
+    }
+    if (!frame || !frame->isOffscreen() || !data) return 0;
+
+    if (request == kOffscreenMouse) {
+        uiThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+        const auto& mouse = *static_cast<const OffscreenMouse*>(data);
+        const VSTGUI::CPoint where(mouse.x, mouse.y);
+        const VSTGUI::CButtonState buttons = buttonsFrom(mouse.buttons);
+        frame->setCurrentButtons(buttons);
+        switch (mouse.kind) {
+        case kMouseDown: frame->pressMouse(where, buttons); return 1;
+        case kMouseMove: frame->moveMouse(where, buttons); return 1;
+        case kMouseUp: frame->releaseMouse(where, buttons); return 1;
+        case kMouseLeave: frame->leaveWindow(); return 1;
+        default: return 0;
+        }
+    }
+
+    if (request == kOffscreenPicture) {
+        auto& picture = *static_cast<OffscreenPicture*>(data);
+        const VSTGUI::CFrame::Pixels pixels = frame->getPixels();
+        if (!pixels.data) return 0;
+        if (!picture.pixels) {
+            picture.width = pixels.width;
+            picture.height = pixels.height;
+            return 1;
+        }
+        if (picture.width != pixels.width || picture.height != pixels.height) return 0;
+        for (int y = 0; y < pixels.height; ++y)
+            std::memcpy(picture.pixels + static_cast<size_t>(y) * pixels.width,
+                        pixels.data + static_cast<size_t>(y) * pixels.stride,
+                        static_cast<size_t>(pixels.width) * 4);
+        return 1;
+    }
+    return 0;
 }
-
-bool AEffGUIEditor::endEdit(int32_t index) {
-    return effect->callHost(audioMasterEndEdit, index) != 0;
-}
-
-void AEffGUIEditor::applyRedraw() {}
 
 }  // namespace vst

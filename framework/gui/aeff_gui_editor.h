@@ -19,15 +19,12 @@
 
 #include "framework/gui/parameter_bridge.h"
 #include "platform/vst/audio_effect.h"
+#include "platform/gui/frame.h"
 #include "platform/vst/editor.h"
-
-namespace VSTGUI {
-class CFrame;
-}
 
 namespace vst {
 
-class AEffGUIEditor : public AEffEditor {
+class AEffGUIEditor : public AEffEditor, public VSTGUI::VSTGUIEditorInterface {
 public:
     // Host's loading thread, with every instance (a scan makes hundreds): registers with the
     // effect; opens no display and decodes no image.
@@ -52,9 +49,10 @@ public:
     // UI thread: our own host's offscreen driving (platform/vst/offscreen_editor.h).
     intptr_t offscreenRequest(intptr_t request, void* data) override;
 
-    // UI thread, from a control's gesture: the host's begin and end of an edit of `index`.
-    bool beginEdit(int32_t index);
-    bool endEdit(int32_t index);
+    // UI thread, from a control's gesture through the frame: the host's begin and end of an
+    // edit of parameter `index` (audioMasterBeginEdit / audioMasterEndEdit).
+    void beginEdit(int32_t index) override;
+    void endEdit(int32_t index) override;
 
     // Any thread: the window redraws (applyRedraw) at the next idle.
     void requestRedraw() { bridge.requestRedraw(); }

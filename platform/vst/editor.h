@@ -28,10 +28,14 @@ public:
     // Host's UI thread (effEditOpen): builds the window inside the host's window `parent`.
     virtual bool open(void* parent) {
         systemWindow = parent;
+        opened = true;
         return false;
     }
     // Host's UI thread (effEditClose), and before the effect is deleted with its window open.
-    virtual void close() { systemWindow = nullptr; }
+    virtual void close() {
+        systemWindow = nullptr;
+        opened = false;
+    }
     // Host's UI thread (effEditIdle), 20 to 60 times a second: the window catches up.
     virtual void idle() {}
     // Any thread (the effect-with-editor class, after the effect stored the change).
@@ -41,7 +45,8 @@ public:
     // Host's UI thread: whether open() really made a window (a bogus parent makes none).
     virtual bool hasWindow() const { return isOpen(); }
 
-    bool isOpen() const { return systemWindow != nullptr; }
+    // Between open and close; an offscreen window (our own host's) has no parent but is open.
+    bool isOpen() const { return opened; }
 
     // What the host boundary calls for effEditOpen / effEditClose.
     bool openFromHost(void* parent);
@@ -50,6 +55,9 @@ public:
 protected:
     AudioEffect* effect;
     void* systemWindow = nullptr;
+
+private:
+    bool opened = false;
 };
 
 }  // namespace vst

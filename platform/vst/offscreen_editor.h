@@ -35,7 +35,7 @@ struct OffscreenMouse {
     double y;
 };
 
-// The window's picture after drawing what is dirty. With pixels null the editor only fills in
+// The window's picture as the last effEditIdle drew it. With pixels null the editor only fills in
 // width and height; otherwise it copies width * height pixels (0xAARRGGBB, rows top first, no
 // padding) into the host's buffer, which must hold that many.
 struct OffscreenPicture {

@@ -147,11 +147,13 @@ bool Editor::open(void* parent) {
     frame->addView(helpPanel);
     helpPanel->remember();  // kept until close takes it out of the frame
     controlGrouper->AddGroupToFrame(0, false);
+    built = true;
     return true;
 }
 
 void Editor::close() {
     // Reported closed first: from here on no change is applied to the views below.
+    built = false;
     AEffGUIEditor::close();
     if (!frame) return;
     if (controlGrouper) {
@@ -201,7 +203,7 @@ void Editor::ShowPointCount() {
 }
 
 void Editor::applyParameter(int32_t index, float) {
-    if (!graphView) return;  // still being built
+    if (!built) return;
     if (index == kNumControlPoints) {
         ShowPointCount();
     } else if (index == kInterpShape) {
@@ -213,11 +215,11 @@ void Editor::applyParameter(int32_t index, float) {
 }
 
 void Editor::applyRedraw() {
-    if (graphView) graphView->Update();
+    if (built) graphView->Update();
 }
 
 void Editor::RedrawGraphView() {
-    if (onUiThread() && graphView)
+    if (onUiThread() && built)
         graphView->Update();
     else
         requestRedraw();
@@ -231,7 +233,15 @@ void Editor::valueChanged(CControl* control) {
     if (tag == kInterpShape)
         plugin->setParameterAutomated(kInterpShape, d);
     else if (tag >= kFirstPointParameter && tag < kNumParams)
-        plugin->setParameterAutomated(tag, ParameterFromDisplay(FieldOf(tag), d));
+        plugin->setParameterAutomated(tag, UnitValueOf(tag, d));
+}
+
+// A field reporting the very number it shows for the effect's value (a click without movement)
+// sends that value back unchanged, not its round trip through the display units.
+float Editor::UnitValueOf(int32_t tag, float display) {
+    const int k = FieldOf(tag);
+    const float current = plugin->getParameter(tag);
+    return display == DisplayFromParameter(k, current) ? current : ParameterFromDisplay(k, display);
 }
 
 }  // namespace Veltrane

@@ -63,9 +63,12 @@ protected:
 
 private:
     void ShowPointCount();
+    float UnitValueOf(int32_t tag, float display);
     void LoadPanel(int i);
     void ReleaseViews();
 
+    // Set at the very end of open and cleared first in close: only a whole window is touched.
+    bool built = false;
     GraphView* graphView = nullptr;
     CPParamEdit* pointPanels[kPanels] = {};
     WaveShapeEdit* shapeSelector = nullptr;

@@ -80,6 +80,8 @@ void SampleCurve(const GraphModel& m, const PlotScale& scale, std::vector<PlotPo
             x = m.current[0].x;
         } else if (j == n) {
             x = m.current[n - 1].x;
+        } else if (m.current[j].x == m.current[j - 1].x) {
+            x = m.current[j].x;  // no blend: rounding would nudge a straight line by a pixel
         } else {
             // Points strictly above and at-or-below the row, so the heights differ.
             const PlotPoint up = m.current[j], down = m.current[j - 1];

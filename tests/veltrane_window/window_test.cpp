@@ -320,6 +320,4 @@ TEST(VeltraneWindow, AddAndDragAPointIsHeard) {
     EXPECT_EQ(w.effect().getParameter(Param(0, 0)), 0.0f);
     EXPECT_LT(RightShare(w, 60), 1e-4);
     EXPECT_LT(RightShare(w, 30), 1e-4);
-    w.Snap();
-    w.SavePng(std::string(QUELVAR_PLUGIN_DIR) + "/../veltrane-window-drag.png");
 }

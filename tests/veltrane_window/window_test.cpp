@@ -8,6 +8,7 @@
 
 #include "effects/veltrane/display_units.h"
 #include "framework/gui/control_grouper.h"
+#include "framework/base_dll_edit.h"
 #include "framework/gui/help.h"
 #include "tests/veltrane_window/window_fixture.h"
 
@@ -320,4 +321,29 @@ TEST(VeltraneWindow, AddAndDragAPointIsHeard) {
     EXPECT_EQ(w.effect().getParameter(Param(0, 0)), 0.0f);
     EXPECT_LT(RightShare(w, 60), 1e-4);
     EXPECT_LT(RightShare(w, 30), 1e-4);
+}
+
+// Opening twice closes first; a window that cannot be made answers false and leaves nothing
+// open; deleting the effect with its window open closes the window (the sanitizer builds see
+// every view released).
+TEST(VeltraneWindow, Lifecycle) {
+    auto plugin = new QuelvarEffects::BaseDLLEdit<BaseDLL, Editor>(quelvar::host::hostCallback);
+    auto instance = std::make_unique<quelvar::host::Instance>(plugin->getAeffect());
+    auto& editor = *static_cast<Editor*>(plugin->getEditor());
+    auto openOffscreen = [&] {
+        return instance->dispatch(vst::effVendorSpecific, vst::kOffscreenMagic, vst::kOffscreenOpen);
+    };
+    ASSERT_EQ(openOffscreen(), 1);
+    ASSERT_EQ(openOffscreen(), 1);
+    EXPECT_EQ(editor.getFrame()->getNbViews(), 1 + 2 * 18 + 3);  // help, two panels, graph, selector, caption
+
+    // A parent that is no window: no display, or a bogus id on one.
+    EXPECT_EQ(instance->dispatch(vst::effEditOpen, 0, 0, reinterpret_cast<void*>(0x7fff1234)), 0);
+    EXPECT_EQ(editor.getFrame(), nullptr);
+    EXPECT_EQ(editor.Panel(0), nullptr);
+    instance->setParameter(0, 0.9f);  // reaches no view
+    EXPECT_EQ(openOffscreen(), 1);
+    EXPECT_EQ(editor.getFrame()->getNbViews(), 1 + 4 * 18 + 3);
+
+    instance.reset();  // the effect goes with its window open
 }

@@ -347,3 +347,18 @@ TEST(VeltraneWindow, Lifecycle) {
 
     instance.reset();  // the effect goes with its window open
 }
+
+// A host lowers the count just before a click: the graph still shows the old discs until the
+// next idle, and a right click on one of the vanished points changes nothing.
+TEST(VeltraneWindow, RemovingAPointTheHostAlreadyRemoved) {
+    Window w(3);  // five points
+    const Spot fifth = HomeOf(w, 4);
+    FromHostThread(w, 0, 0.3f);  // one point left; not yet shown
+    const float pitchOfFirst = w.effect().getParameter(Param(0, 1));
+    w.editor().getFrame()->pressMouse(VSTGUI::CPoint(fifth.x, fifth.y), VSTGUI::kRButton);
+    w.editor().getFrame()->releaseMouse(VSTGUI::CPoint(fifth.x, fifth.y), VSTGUI::kRButton);
+    EXPECT_EQ(PointCount(w.effect().getParameter(0)), 1);
+    EXPECT_EQ(w.effect().getParameter(Param(0, 1)), pitchOfFirst);
+    w.idle();
+    EXPECT_EQ(w.editor().Graph()->Model().numPoints, 1);
+}

@@ -51,6 +51,8 @@ public:
     void drag(double x1, double y1, double x2, double y2, int32_t buttons, int steps = 8);
 
     bool picture(Picture& out);
+    // The effect was closed with its window open, which closed the window with it.
+    void detach() { opened = false; }
 
 private:
     void mouse(int32_t kind, double x, double y, int32_t buttons);
@@ -75,6 +77,8 @@ public:
     // The window's pixels as the X server shows them, children included.
     bool grab(Picture& out);
     bool closeRequested() const { return closeWanted; }
+    // The effect was closed with its window open, which closed the editor with it.
+    void detach() { editorOpen = false; }
     unsigned long windowId() const { return window; }
     int width() const { return windowWidth; }
     int height() const { return windowHeight; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the demo signal through every plug-in built so far, at the settings listed for it in
 # demo/<Product>.txt, and draws a spectrogram beside each render so the effect can be seen.
+# Each plug-in's window is drawn beside its renders (<Product>-window.png, offscreen).
 # Prints one line per file written.
 #
 # usage: scripts/demo.sh [OUTDIR]          (default: out/demo)
@@ -68,8 +69,20 @@ render() {
 echo "$outdir/demo-signal.wav"
 spectrogram "$outdir/demo-signal.wav" "demo signal"
 
+# window PLUGIN PRODUCT: the plug-in's window as it opens, drawn offscreen.
+window() {
+    local png=$outdir/$2-window.png
+    if "$host" editor "$1" --png "$png" >/dev/null; then
+        echo "$png"
+    else
+        echo "demo: no window picture for $2" >&2
+        failures=$((failures + 1))
+    fi
+}
+
 for plugin in "${plugins[@]}"; do
     product=$(basename "$plugin" .so)
+    window "$plugin" "$product"
     settings=$root/demo/$product.txt
     if [[ ! -f $settings ]]; then
         render "$plugin" "$product" default

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what building, testing and rendering need on a Debian machine.
 #   scripts/install-deps.sh [--with-qtractor]
-# --with-qtractor also installs qtractor, whose plug-in scanner is our real-host check.
+# --with-qtractor also installs the real hosts we check against: qtractor, whose plug-in
+# scanner lists our plug-ins, and Ardour, which opens their windows.
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libfftw3-dev libsndfile1-dev sox
           libgtest-dev libbenchmark-dev libcairo2-dev libx11-dev fonts-urw-base35 fontconfig)
+# Real windows under a virtual X server, and the tools that look at them.
+packages+=(xvfb xauth x11-utils)
 if [[ "${1:-}" == "--with-qtractor" ]]; then
-  packages+=(qtractor)
+  packages+=(qtractor ardour)
 fi
 
 missing=()

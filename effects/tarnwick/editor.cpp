@@ -124,8 +124,10 @@ Editor::Editor(BaseDLL* effect)
     rect.right = static_cast<int16_t>(background->getWidth());
 }
 
+// The effect's own members are gone by now (the effect deletes its editor last): only the
+// views are released.
 Editor::~Editor() {
-    if (frame) close();
+    if (frame) ReleaseViews();
     background->forget();
 }
 
@@ -174,9 +176,13 @@ bool Editor::open(void* parent) {
 }
 
 void Editor::close() {
-    opened = false;
     plugin->Meters().SetWanted(false);
     AEffGUIEditor::close();
+    ReleaseViews();
+}
+
+void Editor::ReleaseViews() {
+    opened = false;
     if (grouper) {
         // Out of the frame whether the help panel has them or not, so the views are released
         // here once, by us.

@@ -45,6 +45,7 @@ protected:
     void applyParameter(int32_t index, float value) override;
 
 private:
+    void ReleaseViews();
     void FeedMeters();
     void SuspendMeters();
 

@@ -1,5 +1,6 @@
 #include "framework/gui/help.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "framework/gui/control_grouper.h"
@@ -104,9 +105,16 @@ void Help::DrawOpen(CDrawContext* context) {
     context->setFontColor(kWhiteCColor);
     context->drawString("close", headerRect, kCenterText, true);
 
+    // The maker's name, made smaller where a narrow window would put it under the header.
     context->setFont(kNormalFontVeryBig);
+    const double room = hl - 4 - (pl + 12);
+    const double nameWidth = context->getStringWidth("QuelvarEffects");
+    if (nameWidth > room && room > 0)
+        context->setFont(kNormalFontVeryBig,
+                         std::floor(kNormalFontVeryBig->getSize() * room / nameWidth));
     context->setFontColor(kMagentaCColor);
     context->drawString("QuelvarEffects", CRect(pl + 12, pt, pr, pt + 22), kLeftText, true);
+    context->setFont(kNormalFontVeryBig);
 
     if (!aboutShown) {
         context->drawString(helpTitle, CRect(pl, pt + 22, pr, pt + 45), kCenterText, true);

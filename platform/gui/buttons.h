@@ -22,7 +22,7 @@ constexpr int32_t kModifierBits = kShift | kControl | kAlt | kApple;
 
 class CButtonState {
 public:
-    CButtonState(int32_t state = 0) : state(state) {}
+    constexpr CButtonState(int32_t state = 0) : state(state) {}
     int32_t getButtonState() const { return state; }
     int32_t getModifierState() const { return state & kModifierBits; }
     int32_t getMouseButtons() const { return state & kMouseButtonBits; }

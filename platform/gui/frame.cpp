@@ -252,22 +252,25 @@ void CFrame::redraw() {
         if (v->dirtyMark.exchange(false)) invalidRect(v->size);
     if (cairo_region_is_empty(pending)) return;
 
+    // Views may invalidate while they draw: that goes to the next idle.
+    cairo_region_t* areas = cairo_region_copy(pending);
+    cairo_region_subtract(pending, pending);
     CDrawContext context(image);
-    int count = cairo_region_num_rectangles(pending);
+    int count = cairo_region_num_rectangles(areas);
     if (count > 32) {  // many small areas: one pass over their bounds is cheaper
         cairo_rectangle_int_t all;
-        cairo_region_get_extents(pending, &all);
+        cairo_region_get_extents(areas, &all);
         drawArea(context, CRect(all.x, all.y, all.x + all.width, all.y + all.height));
     } else {
         for (int i = 0; i < count; ++i) {
             cairo_rectangle_int_t r;
-            cairo_region_get_rectangle(pending, i, &r);
+            cairo_region_get_rectangle(areas, i, &r);
             drawArea(context, CRect(r.x, r.y, r.x + r.width, r.y + r.height));
         }
     }
     cairo_surface_flush(image);
-    cairo_region_union(exposed, pending);
-    cairo_region_subtract(pending, pending);
+    cairo_region_union(exposed, areas);
+    cairo_region_destroy(areas);
 }
 
 void CFrame::drawArea(CDrawContext& context, const CRect& area) {
@@ -290,7 +293,9 @@ void CFrame::drawArea(CDrawContext& context, const CRect& area) {
     Held keep(views);
     for (CView* v : keep.list()) {
         if (v->frame != this || !v->size.rectOverlap(area) || !v->checkUpdate(area)) continue;
-        CRect clip = v->size;
+        // Whole pixels: a view's edge pixels belong to it even when its edges are fractional.
+        cairo_rectangle_int_t px = pixelsOf(v->size);
+        CRect clip(px.x, px.y, px.x + px.width, px.y + px.height);
         clip.bound(area);
         reset(clip);
         v->draw(&context);

@@ -10,9 +10,11 @@ namespace VSTGUI {
 namespace {
 
 bool errorSeen = false;
+int errorCount = 0;
 
 int noteError(Display*, XErrorEvent*) {
     errorSeen = true;
+    ++errorCount;
     return 0;
 }
 
@@ -62,6 +64,10 @@ int32_t stateBits(unsigned int state) {
 }
 
 }  // namespace
+
+int X11ErrorCount() {
+    return errorCount;
+}
 
 X11Window::X11Window(void* parent, int width, int height) : width(width), height(height) {
     ::Window parentId = static_cast<::Window>(reinterpret_cast<uintptr_t>(parent));
@@ -141,9 +147,11 @@ void X11Window::readEvents(CFrame& frame, _cairo_region* exposed) {
                 break;
             }
             case MotionNotify: {
-                // Only the latest position matters.
-                while (XCheckTypedWindowEvent(display, window, MotionNotify, &event)) {
-                }
+                // Only the latest of consecutive moves matters; a move after a press or
+                // release must stay after it.
+                XEvent next;
+                while (XPending(display) && (XPeekEvent(display, &next), next.type == MotionNotify))
+                    XNextEvent(display, &event);
                 frame.moveMouse(CPoint(event.xmotion.x, event.xmotion.y),
                                 CButtonState(stateBits(event.xmotion.state)));
                 break;

@@ -15,6 +15,10 @@ namespace VSTGUI {
 
 class CFrame;
 
+// X errors our own calls caused since the process started (tests: a clean open, idle and
+// close adds none).
+int X11ErrorCount();
+
 class X11Window {
 public:
     // Opens the connection and a mapped child window of `parent` (an X11 window id). On any

@@ -1,0 +1,58 @@
+// The toolkit's redraw cost: a Veltrane-sized window with many labels, redrawn whole (a window
+// opening) and with one label changed (the common idle).
+#include "platform/gui/vstgui.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+using namespace VSTGUI;
+
+CFrame* windowWithLabels(int count) {
+    CFrame* frame = new CFrame(CRect(0, 0, 640, 454), nullptr);
+    for (int i = 0; i < count; ++i) {
+        double x = 10 + (i % 6) * 100, y = 10 + (i / 6) * 20;
+        auto* label = new CTextLabel(CRect(x, y, x + 90, y + 16));
+        char text[32];
+        std::snprintf(text, sizeof text, "%d.%03d Hz", i, i * 7 % 1000);
+        label->setText(text);
+        label->setFont(kNormalFontVerySmall);
+        label->setFontColor(kGreenCColor);
+        frame->addView(label);
+    }
+    frame->idle();
+    return frame;
+}
+
+void GuiFullRedraw(benchmark::State& state) {
+    CFrame* frame = windowWithLabels(96);
+    for (auto _ : state) {
+        frame->invalid();
+        frame->idle();
+    }
+    frame->forget();
+}
+BENCHMARK(GuiFullRedraw)->Name("Toolkit/full-redraw-96-labels");
+
+void GuiOneLabel(benchmark::State& state) {
+    CFrame* frame = windowWithLabels(96);
+    auto* label = static_cast<CTextLabel*>(frame->getView(40));
+    int n = 0;
+    for (auto _ : state) {
+        label->setText(++n % 2 ? "1.5 Hz" : "2.25 Hz");
+        frame->idle();
+    }
+    frame->forget();
+}
+BENCHMARK(GuiOneLabel)->Name("Toolkit/one-label-idle");
+
+void GuiIdleNothingDirty(benchmark::State& state) {
+    CFrame* frame = windowWithLabels(96);
+    for (auto _ : state) frame->idle();
+    frame->forget();
+}
+BENCHMARK(GuiIdleNothingDirty)->Name("Toolkit/idle-nothing-dirty");
+
+}  // namespace

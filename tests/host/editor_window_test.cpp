@@ -1,0 +1,246 @@
+// Plug-in windows as hosts see them, through the .so: a real X11 window opened, idled and closed
+// over and over showing what the offscreen render shows, the host's X error handler left alone
+// with a bad parent, an effect closed with its window open, and (on a probe plug-in built on
+// the same editor base) a user's drag reaching the host and other threads' values reaching the
+// window only at its idle.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <thread>
+
+#include "host/cli.h"
+#include "host/editor_view.h"
+#include "platform/vst/offscreen_editor.h"
+#include "tests/support/test_support.h"
+#include "tests/support/virtual_display.h"
+
+// Last: Xlib's macros would clash with GoogleTest's names.
+#include <X11/Xlib.h>
+#undef None
+#undef Bool
+#undef Status
+
+using namespace quelvar;
+
+namespace {
+
+int xErrors = 0;
+int countXError(Display*, XErrorEvent*) {
+    ++xErrors;
+    return 0;
+}
+
+// The host's own error handler stays installed around every test, as in a real host.
+class HostErrorHandler {
+public:
+    HostErrorHandler() : previous(XSetErrorHandler(countXError)) { xErrors = 0; }
+    ~HostErrorHandler() { XSetErrorHandler(previous); }
+    bool stillOurs() const {
+        XErrorHandler current = XSetErrorHandler(countXError);
+        return current == countXError;
+    }
+
+private:
+    XErrorHandler previous;
+};
+
+host::Picture offscreenPicture(const host::Instance& instance) {
+    host::OffscreenEditor editor(instance);
+    EXPECT_TRUE(editor.open());
+    editor.idle(2);
+    host::Picture picture;
+    EXPECT_TRUE(editor.picture(picture));
+    return picture;
+}
+
+// Idles the real window until its pixels match `expected` (the X server shows what a second
+// connection drew a moment later), at most about two seconds.
+bool windowShows(host::WindowHost& window, const host::Picture& expected, int64_t& different) {
+    host::Picture shown;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        window.idle();
+        if (window.grab(shown) && (different = host::countDifferentPixels(shown, expected)) == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+class EditorWindow : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EditorWindow, OpensIdlesAndClosesAHundredTimesShowingTheOffscreenPicture) {
+    if (!test::ensureDisplay()) GTEST_SKIP() << "no X display and no Xvfb";
+    HostErrorHandler handler;
+    auto plugin = test::load(GetParam());
+    const host::Picture expected = offscreenPicture(*plugin);
+
+    std::string error;
+    auto window = host::WindowHost::create(*plugin, error);
+    ASSERT_TRUE(window) << error;
+    EXPECT_EQ(window->width(), expected.width);
+    EXPECT_EQ(window->height(), expected.height);
+    for (int round = 0; round < 100; ++round) {
+        ASSERT_TRUE(window->openEditor()) << "round " << round;
+        for (int i = 0; i < 3; ++i) window->idle();
+        if (round == 0 || round == 99) {
+            int64_t different = -1;
+            EXPECT_TRUE(windowShows(*window, expected, different))
+                << different << " pixels differ in round " << round;
+        }
+        window->closeEditor();
+        int width = 0, height = 0;
+        ASSERT_TRUE(host::editorSize(*plugin, width, height));
+        EXPECT_EQ(width, expected.width);
+    }
+    window.reset();
+    EXPECT_EQ(xErrors, 0);
+    EXPECT_TRUE(handler.stillOurs());
+}
+
+// A host may hand over a window id that is gone, or none at all: no window, no crash, and the
+// host's error handler as it was.
+TEST_P(EditorWindow, BadParentsAreRefused) {
+    if (!test::ensureDisplay()) GTEST_SKIP() << "no X display and no Xvfb";
+    HostErrorHandler handler;
+    auto plugin = test::load(GetParam());
+    for (uintptr_t parent : {uintptr_t{0}, uintptr_t{0x1fffffff}, uintptr_t{1}}) {
+        SCOPED_TRACE(parent);
+        EXPECT_EQ(plugin->dispatch(vst::effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 0);
+        plugin->dispatch(vst::effEditIdle);
+        plugin->dispatch(vst::effEditClose);
+        EXPECT_TRUE(handler.stillOurs());
+    }
+    // Still opens afterwards.
+    std::string error;
+    auto window = host::WindowHost::create(*plugin, error);
+    ASSERT_TRUE(window) << error;
+    EXPECT_TRUE(window->openEditor());
+}
+
+TEST_P(EditorWindow, EffectClosedWithItsWindowOpen) {
+    if (!test::ensureDisplay()) GTEST_SKIP() << "no X display and no Xvfb";
+    HostErrorHandler handler;
+    auto plugin = test::load(GetParam());
+    std::string error;
+    auto window = host::WindowHost::create(*plugin, error);
+    ASSERT_TRUE(window) << error;
+    ASSERT_TRUE(window->openEditor());
+    window->idle();
+    plugin.instance.reset();  // effClose with the window up
+    window->detach();
+    window.reset();
+    EXPECT_EQ(xErrors, 0);
+
+    // The same offscreen, and a window opened twice without a close between.
+    auto again = test::load(GetParam());
+    host::OffscreenEditor offscreen(*again);
+    ASSERT_TRUE(offscreen.open());
+    ASSERT_TRUE(offscreen.open());
+    offscreen.idle();
+    again.instance.reset();
+    offscreen.detach();
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EditorWindow);
+INSTANTIATE_TEST_SUITE_P(Built, EditorWindow, ::testing::ValuesIn(test::builtPlugins()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// --- the probe: one slider over parameter 0 ----------------------------------------------
+
+struct Probe {
+    std::unique_ptr<host::PluginLibrary> library;
+    std::unique_ptr<host::Instance> instance;
+};
+
+Probe loadProbe() {
+    Probe probe;
+    std::string error;
+    probe.library = host::PluginLibrary::open(EDITOR_PROBE_PLUGIN, error);
+    EXPECT_TRUE(probe.library) << error;
+    if (probe.library) probe.instance = host::Instance::create(*probe.library);
+    return probe;
+}
+
+// Share of the slider's column lit, read from the picture (the slider is 100 pixels high).
+int litRows(const host::Picture& picture) {
+    int lit = 0;
+    for (int y = 0; y < picture.height; ++y)
+        if ((picture.pixels[static_cast<size_t>(y) * picture.width + 20] & 0xFFFFFF) == 0xFFFFFF) ++lit;
+    return lit;
+}
+
+TEST(EditorProbe, ValuesFromOtherThreadsReachTheWindowAtItsIdle) {
+    Probe probe = loadProbe();
+    ASSERT_TRUE(probe.instance);
+    host::OffscreenEditor editor(*probe.instance);
+    ASSERT_TRUE(editor.open());
+    editor.idle();
+    host::Picture picture;
+    ASSERT_TRUE(editor.picture(picture));
+    EXPECT_EQ(litRows(picture), 0);
+
+    std::thread automation([&] { probe.instance->setParameter(0, 0.5f); });
+    automation.join();
+    ASSERT_TRUE(editor.picture(picture));
+    EXPECT_EQ(litRows(picture), 0) << "drawn before the window's idle";
+    editor.idle();
+    ASSERT_TRUE(editor.picture(picture));
+    EXPECT_EQ(litRows(picture), 50);
+
+    // Stored while closed, then the window opens on the effect's current value.
+    editor.close();
+    std::thread([&] { probe.instance->setParameter(0, 0.25f); }).join();
+    ASSERT_TRUE(editor.open());
+    editor.idle();
+    ASSERT_TRUE(editor.picture(picture));
+    EXPECT_EQ(litRows(picture), 25);
+}
+
+TEST(EditorProbe, DragThroughTheCommandLineReportsTheGestureToTheHost) {
+    const std::string png = ::testing::TempDir() + "probe.png";
+    std::ostringstream out, err;
+    const int result = host::runHost({"editor", EDITOR_PROBE_PLUGIN, "--png", png, "--param", "0=0.1",
+                                      "--drag", "20,80:20,30", "--idle", "2"},
+                                     out, err, false);
+    ASSERT_EQ(result, 0) << err.str();
+    std::istringstream lines(out.str());
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(lines, line);) calls.push_back(line);
+    ASSERT_GE(calls.size(), 3u) << out.str();
+    EXPECT_EQ(calls.front(), "begin edit 0");
+    EXPECT_EQ(calls[1], "automate 0 0.2");
+    EXPECT_EQ(calls[calls.size() - 2], "automate 0 0.7");
+    EXPECT_EQ(calls.back(), "end edit 0");
+    for (size_t i = 1; i + 1 < calls.size(); ++i) EXPECT_EQ(calls[i].rfind("automate 0 ", 0), 0u);
+    FILE* written = std::fopen(png.c_str(), "rb");
+    EXPECT_TRUE(written);
+    if (written) std::fclose(written);
+}
+
+TEST(EditorCommand, RefusesBadCommandLines) {
+    const std::string probe = EDITOR_PROBE_PLUGIN;
+    const std::vector<std::vector<std::string>> bad = {
+        {"editor"},
+        {"editor", probe},
+        {"editor", probe, "--png", "a.png", "--window"},
+        {"editor", probe, "--png"},
+        {"editor", probe, "--png", "a.png", "--click", "3"},
+        {"editor", probe, "--png", "a.png", "--drag", "1,2-3,4"},
+        {"editor", probe, "--png", "a.png", "--param", "x=1"},
+        {"editor", probe, "--png", "a.png", "--idle", "-1"},
+        {"editor", probe, "--window", "--click", "1,1"},
+        {"editor", probe, "--png", "a.png", "--screenshot", "b.png"},
+        {"editor", probe, "--png", "a.png", "--param", "7=0.5"},
+        {"editor", probe, "--png", "a.png", "--program", "3"},
+        {"editor", probe, "--png", "a.png", "--bogus"},
+    };
+    for (const auto& args : bad) {
+        std::ostringstream out, err;
+        std::string shown;
+        for (const auto& word : args) shown += word + " ";
+        EXPECT_EQ(host::runHost(args, out, err, false), 2) << shown;
+        EXPECT_EQ(err.str().rfind("quelvar-host: ", 0), 0u) << shown << err.str();
+    }
+}
+
+}  // namespace

@@ -206,6 +206,14 @@ void GraphView::SetParameter(int32_t index, float displayValue) {
     endEdit();
 }
 
+// Compared as the numbers the panel shows, so a mouse held still reports nothing more even where
+// the trip through the display units moved the stored value by a rounding step.
+void GraphView::ReportIfChanged(int32_t index, float unit) {
+    const int k = (index - kFirstPointParameter) % kCPNumParams;
+    const float shown = DisplayFromParameter(k, unit);
+    if (shown != DisplayFromParameter(k, UnitValue(index))) SetParameter(index, shown);
+}
+
 void GraphView::UpdateHighlightState(DragTypeEnum type, double x, double y) {
     int point = dragPoint;
     if (dragPoint < 0) point = PointUnder(model, x, y);
@@ -269,22 +277,14 @@ CMouseEventResult GraphView::onMouseMoved(CPoint& where, const CButtonState& but
             if (x != home.x) SetParameter(ParameterOf(k, kCPPan), PanOfDrag(x, scale));
             if (y != home.y) SetParameter(ParameterOf(k, kCPPitch), PitchOfDrag(y, scale));
             break;
-        case kDragLfoAmp: {
-            const float u = PanAmpOfDrag(x, home, dragStart[0], scale);
-            if (u != UnitValue(ParameterOf(k, kCPPanLfoAmp))) SetParameter(ParameterOf(k, kCPPanLfoAmp), u);
-            const float v = PitchAmpOfDrag(y, home, dragStart[1], scale);
-            if (v != UnitValue(ParameterOf(k, kCPPitchLfoAmp)))
-                SetParameter(ParameterOf(k, kCPPitchLfoAmp), 48.0f * v);
+        case kDragLfoAmp:
+            ReportIfChanged(ParameterOf(k, kCPPanLfoAmp), PanAmpOfDrag(x, home, dragStart[0], scale));
+            ReportIfChanged(ParameterOf(k, kCPPitchLfoAmp), PitchAmpOfDrag(y, home, dragStart[1], scale));
             break;
-        }
-        case kDragLfoFreq: {
-            const float u = PanFreqOfDrag(x, home, dragStart[0], scale);
-            if (u != UnitValue(ParameterOf(k, kCPPanLfoFreq))) SetParameter(ParameterOf(k, kCPPanLfoFreq), LfoHertz(u));
-            const float v = PitchFreqOfDrag(y, home, dragStart[1], scale);
-            if (v != UnitValue(ParameterOf(k, kCPPitchLfoFreq)))
-                SetParameter(ParameterOf(k, kCPPitchLfoFreq), LfoHertz(v));
+        case kDragLfoFreq:
+            ReportIfChanged(ParameterOf(k, kCPPanLfoFreq), PanFreqOfDrag(x, home, dragStart[0], scale));
+            ReportIfChanged(ParameterOf(k, kCPPitchLfoFreq), PitchFreqOfDrag(y, home, dragStart[1], scale));
             break;
-        }
     }
     return kMouseEventHandled;
 }

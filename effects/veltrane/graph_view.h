@@ -52,6 +52,7 @@ private:
     void DrawCurve();
     void UpdateHighlightState(DragTypeEnum type, double x, double y);
     void SetParameter(int32_t index, float displayValue);
+    void ReportIfChanged(int32_t index, float unit);
     float UnitValue(int32_t index) const;
 
     BaseDLL* effect;

@@ -270,6 +270,14 @@ TEST(VeltraneWindow, GraphEditing) {
     w.mouse().drag(first.x, first.y, first.x + kPw / 2, first.y, kLeft | kShiftKey);
     EXPECT_NEAR(w.effect().getParameter(Param(0, 2)), 0.2127f + 0.498f, 0.01);
     EXPECT_NEAR(w.effect().getParameter(Param(0, 3)), 0.2127f, 0.001);
+    // Held still, a frequency drag reports nothing more.
+    w.TakeEvents();
+    w.mouse().press(first.x, first.y, kLeft | kShiftKey);
+    w.mouse().move(first.x + 37, first.y - 23, kLeft | kShiftKey);
+    EXPECT_EQ(w.TakeEvents().automations.size(), 2u);
+    w.mouse().move(first.x + 37, first.y - 23, kLeft | kShiftKey);
+    EXPECT_TRUE(w.TakeEvents().automations.empty());
+    w.mouse().release(first.x + 37, first.y - 23, kLeft | kShiftKey);
 
     // Over a disc the moved pair of boxes is lit; holding control lights the amplitudes at
     // the next idle, with no mouse move.

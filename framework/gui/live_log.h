@@ -26,6 +26,7 @@ public:
     LiveLog& operator<<(const char* text);
     LiveLog& operator<<(float value);  // three decimals, cut; "nan" for not a number
     LiveLog& operator<<(int value);
+    LiveLog& operator<<(double value) { return *this << static_cast<float>(value); }
 
     bool isTypeOf(const char* name) const override;
     VSTGUI::CBaseObject* newCopy() const override;

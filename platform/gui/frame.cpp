@@ -74,6 +74,10 @@ bool CFrame::hasWindow() const {
     return window != nullptr;
 }
 
+void CFrame::setWindowName(const char* name) {
+    if (window) window->setName(name);
+}
+
 void CFrame::setBackground(CBitmap* bitmap) {
     CView::setBackground(bitmap);
 }

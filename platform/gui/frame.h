@@ -54,6 +54,8 @@ public:
     // The same: true when a parent was given and the X11 child window opened.
     bool isWindowOpen() const { return hasWindow(); }
     bool isOffscreen() const { return !parentGiven; }
+    // The X11 window's name ("Quelvar" until set); nothing offscreen.
+    void setWindowName(const char* name);
 
     // The image drawn first under every redraw area (remembered); null draws black.
     void setBackground(CBitmap* bitmap);

@@ -86,6 +86,8 @@ X11Window::X11Window(void* parent, int width, int height) : width(width), height
             window = XCreateWindow(display, parentId, 0, 0, width, height, 0, CopyFromParent,
                                    InputOutput, CopyFromParent, CWBackPixmap | CWEventMask,
                                    &settings);
+            // A name lets `xwininfo -tree` show our window inside the host's.
+            XStoreName(display, window, "Quelvar");
             XMapWindow(display, window);
             ok = !trap.failed();
         }
@@ -185,6 +187,13 @@ void X11Window::show(_cairo_surface* image, _cairo_region* area) {
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+    XFlush(display);
+}
+
+void X11Window::setName(const char* name) {
+    if (!display || !name) return;
+    ErrorTrap trap(display);
+    XStoreName(display, window, name);
     XFlush(display);
 }
 

@@ -32,6 +32,7 @@ public:
     // Copies `area` of the frame's image to the window.
     void show(_cairo_surface* image, _cairo_region* area);
     void queryPointer(CPoint& where, CButtonState& buttons);
+    void setName(const char* name);
 
     unsigned long windowId() const { return window; }
 

@@ -24,24 +24,39 @@ public:
     void setEditor(AEffEditor* newEditor);
 
     // --- called by the host (through the boundary), overridden by effects -------------------
+    // Host's loading thread (effOpen), once after the entry point made the effect.
     virtual void open() {}
+    // Host's loading or UI thread (effClose), just before the effect is deleted.
     virtual void close() {}
+    // A host thread (effMainsChanged off), while no block is running.
     virtual void suspend() {}
+    // A host thread (effMainsChanged on), before blocks start again.
     virtual void resume() {}
+    // A host thread, normally while suspended: a finite positive rate.
     virtual void setSampleRate(float rate) { sampleRate = rate; }
+    // A host thread, normally while suspended: the largest block the host will send (>= 1).
     virtual void setBlockSize(int32_t size) { blockSize = size; }
+    // Audio thread, once per block: every channel buffer present, frames > 0, maybe in place.
     virtual void processReplacing(float** inputs, float** outputs, int32_t frames) = 0;
 
+    // Any thread (automation, program changes, the editor), also during a block.
     virtual void setParameter(int32_t index, float value);
+    // Any thread: the stored value, 0 to 1.
     virtual float getParameter(int32_t index);
+    // The editor, on the UI thread: setParameter, then the host's audioMasterAutomate.
     virtual void setParameterAutomated(int32_t index, float value);
+    // Any host thread, the three texts of a valid index into a scratch of 256 bytes.
     virtual void getParameterLabel(int32_t index, char* text);
     virtual void getParameterDisplay(int32_t index, char* text);
     virtual void getParameterName(int32_t index, char* text);
 
+    // Any host thread, a valid program number, also during a block.
     virtual void setProgram(int32_t program) { curProgram = program; }
+    // Any host thread.
     virtual int32_t getProgram() { return curProgram; }
+    // Any host thread: the current program's name, cut to 23 characters and its zero.
     virtual void setProgramName(char* name);
+    // Any host thread, into a scratch of 256 bytes.
     virtual void getProgramName(char* name);
 
     // --- set by the effect's constructor ------------------------------------------------------
@@ -78,11 +93,15 @@ class AudioEffectX : public AudioEffect {
 public:
     using AudioEffect::AudioEffect;
 
+    // Any host thread, the identity texts into a scratch of 256 bytes; true when written.
     virtual bool getEffectName(char*) { return false; }
     virtual bool getVendorString(char*) { return false; }
     virtual bool getProductString(char*) { return false; }
+    // Any host thread.
     virtual int32_t getVendorVersion() { return 0; }
+    // Any host thread, a valid program number, into a scratch of 256 bytes.
     virtual bool getProgramNameIndexed(int32_t, int32_t, char*) { return false; }
+    // Any host thread: 1 yes, -1 no, 0 unknown.
     virtual intptr_t canDo(const char*) { return 0; }
 
     // Tells the host that the latency or the I/O changed; it reads the record again.

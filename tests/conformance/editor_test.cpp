@@ -49,6 +49,7 @@ TEST_P(Editor, OpensAndClosesColdWithItsSizeKnownBefore) {
 class EditorThreads : public PluginTest {};
 
 TEST_P(EditorThreads, OpenIdleAndCloseWhileProcessingAndAutomating) {
+    const bool display = test::ensureDisplay();  // before any thread: it may start Xvfb
     auto plugin = fresh(44100.0f, 256);
     const host::Instance& instance = *plugin;
     std::atomic<bool> stop{false};
@@ -76,7 +77,7 @@ TEST_P(EditorThreads, OpenIdleAndCloseWhileProcessingAndAutomating) {
         offscreen.idle(4);
         offscreen.close();
     }
-    if (test::ensureDisplay()) {
+    if (display) {
         std::string error;
         auto window = host::WindowHost::create(instance, error);
         EXPECT_TRUE(window) << error;

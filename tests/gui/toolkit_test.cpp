@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <atomic>
 #include <thread>
 
 using namespace VSTGUI;
@@ -239,6 +240,28 @@ TEST_F(Redraw, ThreadMarkIsDrawnAtTheNextIdleOnly) {
     EXPECT_EQ(frame->readPixel(15, 15), kRedCColor);
     frame->idle();
     EXPECT_EQ(view->draws, draws + 1);
+    EXPECT_EQ(frame->readPixel(15, 15), kGreenCColor);
+}
+
+TEST_F(Redraw, ThreadMarksWhileTheFrameIdles) {
+    // Another thread marks views (and the frame) dirty while the UI thread redraws: only the
+    // marks are shared, so this is race-free and the last mark is drawn.
+    Probe* view = new Probe("v", CRect(10, 10, 20, 20), nullptr);
+    frame->addView(view);
+    std::atomic<bool> done{false};
+    std::thread marker([&] {
+        for (int i = 0; i < 2000; ++i) {
+            view->color = i % 2 ? kGreenCColor : kRedCColor;
+            view->setDirty(true);
+            if (i % 100 == 0) frame->invalid();
+        }
+        view->color = kGreenCColor;
+        view->setDirty(true);
+        done = true;
+    });
+    while (!done) frame->idle();
+    marker.join();
+    frame->idle();
     EXPECT_EQ(frame->readPixel(15, 15), kGreenCColor);
 }
 

@@ -76,6 +76,10 @@ TEST(Window, ShowsTheOffscreenPictureAndClosesCleanly) {
 
     std::vector<Window> children = host.children();
     ASSERT_EQ(children.size(), 1u);
+    char* name = nullptr;
+    ASSERT_TRUE(XFetchName(host.display, children[0], &name));
+    EXPECT_STREQ(name, "Quelvar");
+    XFree(name);
     XImage* image = XGetImage(host.display, children[0], 0, 0, 120, 80, AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
     int differing = 0;

@@ -3,6 +3,7 @@
 // with a bad parent, an effect closed with its window open, and (on a probe plug-in built on
 // the same editor base) a user's drag reaching the host and other threads' values reaching the
 // window only at its idle.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -215,6 +216,31 @@ TEST(EditorProbe, DragThroughTheCommandLineReportsTheGestureToTheHost) {
     FILE* written = std::fopen(png.c_str(), "rb");
     EXPECT_TRUE(written);
     if (written) std::fclose(written);
+}
+
+// The real-window form: the window's pixels as the X server shows them, which for the probe at
+// 0.75 are its lower three quarters lit.
+TEST(EditorCommand, RealWindowForSecondsWithAScreenshot) {
+    if (!test::ensureDisplay()) GTEST_SKIP() << "no X display and no Xvfb";
+    const std::string png = ::testing::TempDir() + "probe-window.png";
+    std::remove(png.c_str());
+    std::ostringstream out, err;
+    ASSERT_EQ(host::runHost({"editor", EDITOR_PROBE_PLUGIN, "--window", "--seconds", "0.3",
+                             "--param", "0=0.75", "--screenshot", png},
+                            out, err, false),
+              0)
+        << err.str();
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
+    host::Picture picture{cairo_image_surface_get_width(shot), cairo_image_surface_get_height(shot), {}};
+    const int stride = cairo_image_surface_get_stride(shot);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels.push_back(*reinterpret_cast<const uint32_t*>(
+                cairo_image_surface_get_data(shot) + y * stride + x * 4));
+    cairo_surface_destroy(shot);
+    EXPECT_EQ(picture.width, 40);
+    EXPECT_EQ(litRows(picture), 75);
 }
 
 TEST(EditorCommand, RefusesBadCommandLines) {

@@ -1,6 +1,7 @@
 #include "tests/support/test_support.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,26 @@
 namespace quelvar {
 namespace test {
 
+namespace {
+
+// Our plug-ins draw their windows with Cairo, which brings pixman, fontconfig and FreeType into
+// the process with them. Those keep start-up allocations (pixman's at load time) for the life of
+// the process; when a test unloads the last plug-in they would be unmapped with it and the leak
+// checker would report what they still held. Kept loaded, they stay reachable, as in a host.
+void keepDrawingLibrariesLoaded() {
+    static const bool kept = [] {
+        for (const char* name : {"libpixman-1.so.0", "libcairo.so.2", "libfontconfig.so.1",
+                                 "libfreetype.so.6", "libX11.so.6"})
+            dlopen(name, RTLD_NOW | RTLD_NODELETE);
+        return true;
+    }();
+    (void)kept;
+}
+
+}  // namespace
+
 std::string pluginPath(const std::string& product) {
+    keepDrawingLibrariesLoaded();
     return std::string(QUELVAR_PLUGIN_DIR) + "/" + product + ".so";
 }
 

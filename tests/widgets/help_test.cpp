@@ -42,6 +42,10 @@ protected:
         grouper->AddGroupToFrame(0, false);
         frame->idle();
     }
+    void TearDown() override {
+        grouper->AddGroupToFrame(0, false);  // the frame releases the controls it holds
+        FrameFixture::TearDown();
+    }
 
     // The top of the magenta thumb in the scroll column, or -1.
     int ThumbTop() const {

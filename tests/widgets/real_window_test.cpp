@@ -1,15 +1,14 @@
 // Brasquel's and Tarnwick's windows inside a real X11 window, as a host shows them: the screen
-// shows exactly what the offscreen picture shows. Runs under Xvfb (see CMakeLists.txt); with no
-// display at all it is skipped.
+// shows exactly what the offscreen picture shows.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include "host/editor_view.h"
 #include "platform/vst/offscreen_editor.h"
 #include "tests/support/test_support.h"
+#include "tests/support/virtual_display.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ using quelvar::host::Picture;
 class RealWindow : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RealWindow, ScreenEqualsTheOffscreenPicture) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    if (!quelvar::test::ensureDisplay()) GTEST_SKIP() << "no X display and no Xvfb";
     auto plugin = quelvar::test::load(GetParam());
     plugin->setParameter(0, 0.8f);
     plugin->setParameter(1, 0.3f);

@@ -2,12 +2,6 @@
 
 #include "platform/vst/offscreen_editor.h"
 
-// fontconfig keeps its configuration for the life of the process once Cairo has asked it for a
-// face: a one-time cache, not a leak.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace quelvar {
 namespace test {
 

@@ -63,8 +63,3 @@ quelvar::host::HostEvents Window::TakeEvents() {
 
 }  // namespace veltrane_window
 
-// fontconfig keeps its configuration for the life of the process once Cairo has asked it for a
-// face: a one-time cache, not a leak of ours.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}

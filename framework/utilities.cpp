@@ -1,15 +1,15 @@
 #include "framework/utilities.h"
 
-#include <spawn.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
-
-extern char** environ;
 
 namespace QuelvarEffects {
 
@@ -147,16 +147,43 @@ void MapPsxStickToSquare(float& x, float& y) {
     }
 }
 
-pid_t OpenUrlWith(const char opener[], const char url[]) {
+bool OpenUrlWith(const char opener[], const char url[]) {
+    // Everything the children need is made before the fork: after it, in a process that may
+    // run other threads, they only make system calls.
     char* argv[] = {const_cast<char*>(opener), const_cast<char*>(url), nullptr};
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return -1;
-    // Reap the opener in the background so it leaves no zombie and nobody waits for it.
-    std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
-    return pid;
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return false;
+
+    // Two forks: the middle child exits at once and is reaped here, so the opener is adopted
+    // by init. Nothing of ours waits for the browser, and a host may unload the plug-in the
+    // moment this returns.
+    const pid_t middle = fork();
+    if (middle == 0) {
+        if (fork() == 0) {
+            // Descriptors the host opened (its display connection, its files) stay with it.
+            if (report[1] > 3) close_range(3, static_cast<unsigned>(report[1]) - 1, 0);
+            close_range(static_cast<unsigned>(report[1]) + 1, ~0u, 0);
+            execvp(opener, argv);
+            const int error = errno;
+            (void)!write(report[1], &error, sizeof error);
+            _exit(127);
+        }
+        _exit(0);
+    }
+    close(report[1]);
+    if (middle < 0) {
+        close(report[0]);
+        return false;
+    }
+    while (waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    // The write end closes on a successful exec, so end of file means the opener runs.
+    int error = 0;
+    ssize_t got;
+    while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
+    return got == 0;
 }
 
 void OpenUrl(const char url[]) { OpenUrlWith("xdg-open", url); }

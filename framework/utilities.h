@@ -2,8 +2,6 @@
 // family are made with itoa and ftoa, so their exact output is what hosts show to users.
 #pragma once
 
-#include <sys/types.h>
-
 namespace QuelvarEffects {
 
 // The second argument wins a tie and any comparison with NaN.
@@ -45,9 +43,10 @@ void MapPsxStickToSquare(float& x, float& y);
 // Shows the maker's support page in the desktop's browser.
 void LoadOnlineSupport();
 // Hands the address to the desktop's opener as a single argument; no shell is involved, and
-// the user-interface thread does not wait for the browser.
+// the user-interface thread does not wait for the browser, and nothing of ours is left running
+// once it returns.
 void OpenUrl(const char url[]);
-// The same with a chosen opener program; returns its process id, or -1 when it cannot start.
-pid_t OpenUrlWith(const char opener[], const char url[]);
+// The same with a chosen opener program; false when the opener cannot be started.
+bool OpenUrlWith(const char opener[], const char url[]);
 
 }  // namespace QuelvarEffects

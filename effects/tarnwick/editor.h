@@ -1,25 +1,62 @@
+// Tarnwick's window: six knobs in three columns (transition, transient part, stable part) under
+// three stereo level meters (input, transient output, stable output), and the help panel.
 #pragma once
 
-#include "framework/gui/placeholder_editor.h"
+#include <ctime>
+#include <memory>
+
+#include "effects/tarnwick/tarnwick.h"
+#include "framework/gui/aeff_gui_editor.h"
+#include "platform/gui/vstgui.h"
 
 namespace QuelvarEffects {
+
+class ControlGrouper;
+class Help;
+class Knob;
+
 namespace Tarnwick {
 
-// Until its own window lands: a plain window of the background, which carries the name.
-// The effect hands it the frame levels from the audio thread; the real meters store them for
-// the UI thread, never draw or lock there.
-class Editor : public PlaceholderEditor {
-public:
-    explicit Editor(vst::AudioEffect* effect) : PlaceholderEditor(effect) {}
+class LevelMeter;
 
-    // Audio thread, once per frame: whether meters are on screen to take the levels; the
-    // effect measures them only then.
-    bool LevelMetersShown() const { return false; }
-    // Audio thread, once per frame: sums of bin magnitudes, each a (left, right) pair.
-    void UpdateLevelMeters(const float /*input*/[2], const float /*transient*/[2],
-                           const float /*stable*/[2]) {}
-    // The thread that suspends the effect.
-    void SuspendLevelMeters() {}
+class Editor : public EffectEditor<BaseDLL>, public VSTGUI::CControlListener {
+public:
+    // Host's loading thread, with every instance: reads image 128's size, nothing more.
+    explicit Editor(BaseDLL* effect);
+    ~Editor() override;
+
+    // UI thread (effEditOpen): builds the window, every knob showing the effect's value.
+    bool open(void* parent) override;
+    // UI thread (effEditClose): releases every view the window made.
+    void close() override;
+    // UI thread, 20 to 60 times a second: feeds the meters the frames queued since the last
+    // idle, clears them after 2 seconds without any, then lets the window catch up.
+    void idle() override;
+    // UI thread: a knob the user turned.
+    void valueChanged(VSTGUI::CControl* control) override;
+
+    // UI thread, for tests and pictures: the views while the window is open.
+    Knob* KnobFor(int index) const;
+    LevelMeter* Meter(int which) const { return meters[which]; }
+    Help* HelpPanel() const { return helpPanel; }
+
+protected:
+    // UI thread, window open: the knob of `index` shows `value` and its text.
+    void applyParameter(int32_t index, float value) override;
+
+private:
+    void ReleaseViews();
+    void FeedMeters();
+    void SuspendMeters();
+
+    bool opened = false;
+    bool metersActive = false;
+    std::time_t lastMeterTime = 0;
+    std::unique_ptr<ControlGrouper> grouper;
+    Help* helpPanel = nullptr;
+    Knob* knobs[kNumParams] = {};  // by parameter index
+    LevelMeter* meters[3] = {};    // input, transient, stable
+    VSTGUI::CBitmap* background;
 };
 
 }  // namespace Tarnwick

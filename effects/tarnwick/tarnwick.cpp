@@ -1,6 +1,5 @@
 #include "effects/tarnwick/tarnwick.h"
 
-#include "effects/tarnwick/editor.h"
 #include "framework/sample_rate.h"
 #include "framework/utilities.h"
 
@@ -56,7 +55,7 @@ BaseDLL::BaseDLL(vst::HostCallback host) : ProgramBankEffect(host, kParameters, 
 void BaseDLL::suspend() {
     InputCopyingEffect::suspend();
     RequestStreamRestart();
-    if (editor) static_cast<Editor*>(editor)->SuspendLevelMeters();
+    meters.RequestSuspend();
 }
 
 void BaseDLL::RestartStream() { pipeline.Clear(); }
@@ -91,11 +90,7 @@ void BaseDLL::SpectralGenerate() {
     const fftwf_complex* const in[2] = {pipeline.inSpectrum(0), pipeline.inSpectrum(1)};
     fftwf_complex* const out[2] = {pipeline.outSpectrum(0), pipeline.outSpectrum(1)};
     splitter.SpectralGenerate(in, out, settings);
-    auto* meters = static_cast<Editor*>(editor);
-    if (meters && meters->LevelMetersShown()) {
-        const PartLevels levels = splitter.LastFrameLevels(settings);
-        meters->UpdateLevelMeters(levels.input, levels.transient, levels.stable);
-    }
+    if (meters.Wanted()) meters.Push(splitter.LastFrameLevels(settings));
 }
 
 }  // namespace Tarnwick

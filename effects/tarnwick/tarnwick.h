@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "effects/tarnwick/level_meter_feed.h"
 #include "effects/tarnwick/splitter.h"
 #include "framework/hop_frame_pipeline.h"
 #include "framework/program_bank.h"
@@ -52,6 +53,9 @@ public:
 
     void process(float** inputs, float** outputs, int32_t frames) override;
 
+    // The window's meters read the levels the audio thread leaves here.
+    LevelMeterFeed& Meters() { return meters; }
+
 protected:
     void startBlock() override;
     void RestartStream() override;
@@ -61,6 +65,7 @@ private:
 
     HopFramePipeline pipeline;
     Splitter splitter;
+    LevelMeterFeed meters;
     // Written by host threads, read by the audio thread once per block.
     std::atomic<int> guardedRate{44100};
 };

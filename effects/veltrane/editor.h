@@ -1,19 +1,84 @@
+// The Veltrane window: on the left the pitch-against-pan graph with the interpolation-shape
+// selector under it, on the right one panel for each existing control point, and the help and
+// about panel.
+//
+// Threads. Host threads and the audio thread reach the window through setParameter (stored by
+// the editor base) and the effect's hooks, which off the UI thread only set marks; the UI
+// thread's idle then reads the values back from the effect and brings the panels, the selector
+// and the graph up to date. On the UI thread itself (a box or the graph reporting a change,
+// a point added or removed) the window follows at once, so the graph's next mouse move compares
+// against the new position.
 #pragma once
 
-#include "framework/gui/placeholder_editor.h"
+#include <atomic>
+
+#include "effects/veltrane/editor_hooks.h"
+#include "effects/veltrane/veltrane.h"
+#include "framework/gui/aeff_gui_editor.h"
+#include "platform/gui/vstgui.h"
 
 namespace QuelvarEffects {
+
+class ControlGrouper;
+class Help;
+class Label;
+
 namespace Veltrane {
 
-// Until its own window lands: a plain window of the background, which carries the name.
-class Editor : public PlaceholderEditor {
-public:
-    explicit Editor(vst::AudioEffect* effect) : PlaceholderEditor(effect) {}
+class CPParamEdit;
+class GraphView;
+class WaveShapeEdit;
 
-    // The graph recomputes its points; called from any thread, the audio thread once per block.
-    void RedrawGraphView() {}
-    // An LFO amplitude changed, so the graph's arrows need drawing again; any thread.
-    void SetGraphViewDirty() {}
+class Editor : public EffectEditor<BaseDLL>, public VSTGUI::CControlListener, public EditorHooks {
+public:
+    static constexpr int kPanels = 5;
+
+    // Host's loading thread: reads the background's size; opens nothing.
+    explicit Editor(BaseDLL* effect);
+    ~Editor() override;
+
+    // UI thread: builds the window; false (nothing left open) when it cannot be built.
+    bool open(void* parent) override;
+    // UI thread: takes the window down and releases every view it made.
+    void close() override;
+    // UI thread: a control of the window changed its value (display units).
+    void valueChanged(VSTGUI::CControl* control) override;
+
+    // EditorHooks: any thread.
+    void RedrawGraphView() override;
+    void SetGraphViewDirty() override;
+
+    // For tests and pictures, UI thread, window open.
+    CPParamEdit* Panel(int i) const { return pointPanels[i]; }
+    GraphView* Graph() const { return graphView; }
+    WaveShapeEdit* ShapeSelector() const { return shapeSelector; }
+    Help* HelpPanel() const { return helpPanel; }
+    ControlGrouper* Grouper() const { return controlGrouper; }
+
+protected:
+    // UI thread, window open: shows the effect's current value of `index`.
+    void applyParameter(int32_t index, float value) override;
+    // UI thread, window open: the graph catches up with the effect.
+    void applyRedraw() override;
+
+private:
+    void ShowPointCount();
+    float UnitValueOf(int32_t tag, float display);
+    void LoadPanel(int i);
+    void ReleaseViews();
+
+    // Set at the very end of open and cleared first in close: only a whole window is touched.
+    bool built = false;
+    GraphView* graphView = nullptr;
+    CPParamEdit* pointPanels[kPanels] = {};
+    WaveShapeEdit* shapeSelector = nullptr;
+    Label* shapeCaption = nullptr;
+    ControlGrouper* controlGrouper = nullptr;
+    Help* helpPanel = nullptr;
+    VSTGUI::CBitmap* backgroundBitmap = nullptr;
+    VSTGUI::CBitmap* sineBitmap = nullptr;
+    VSTGUI::CBitmap* sawBitmap = nullptr;
+    VSTGUI::CBitmap* squareBitmap = nullptr;
 };
 
 }  // namespace Veltrane

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <limits>
 
-#include "effects/veltrane/editor.h"
 #include "framework/utilities.h"
+#include "platform/vst/editor.h"
 
 namespace QuelvarEffects {
 namespace Veltrane {
@@ -56,10 +56,8 @@ BaseDLL::BaseDLL(vst::HostCallback host)
 
 BaseDLL::~BaseDLL() = default;
 
-Editor* BaseDLL::GraphEditor() const { return static_cast<Editor*>(editor); }
-
 void BaseDLL::RedrawGraphView() {
-    if (Editor* graph = GraphEditor()) graph->RedrawGraphView();
+    if (EditorHooks* graph = GraphEditor()) graph->RedrawGraphView();
 }
 
 void BaseDLL::ShowParameters(int32_t first, int32_t last) {
@@ -76,7 +74,7 @@ void BaseDLL::setParameter(int32_t index, float value) {
         work = StoreParameter(index, value);
     }
     if (work.graphDirty) {
-        if (Editor* graph = GraphEditor()) graph->SetGraphViewDirty();
+        if (EditorHooks* graph = GraphEditor()) graph->SetGraphViewDirty();
     }
     if (work.redraw) RedrawGraphView();
 }
@@ -180,6 +178,22 @@ void BaseDLL::getParameterDisplay(int32_t index, char* text) {
     if (index == kNumControlPoints) itoa(numControlPoints, text);
     else if (index == kInterpShape) WaveShape2Name(text, interpShape);
     else CurrentPointParams(PointOf(index)).getParameterDisplay(SubParameterOf(index), text);
+}
+
+void BaseDLL::CopyGraphState(GraphSnapshot& snapshot) const {
+    ScopedCriticalSection hold(*criticalSection);
+    const int n = numControlPoints;
+    snapshot.numPoints = n;
+    snapshot.interpShapeUnit = interpShapeUnit;
+    for (int i = 0; i < kMaxControlPoints; ++i) {
+        const CPParam& p = CurrentPointParams(i);
+        snapshot.points[i] = {p.panUnit, p.pitchUnit, p.panLfoFreqUnit, p.pitchLfoFreqUnit, p.panLfoAmpUnit, p.pitchLfoAmpUnit};
+    }
+    for (int i = 0; i < n; ++i) {
+        const ControlPoint& point = *controlPoints[sortedOrder[i]];
+        snapshot.currentPitch[i] = point.CurrentPitch();
+        snapshot.currentPan[i] = point.CurrentPan();
+    }
 }
 
 // --- control points ----------------------------------------------------------------------------

@@ -11,14 +11,13 @@
 
 #include "effects/veltrane/control_point.h"
 #include "effects/veltrane/critical_section.h"
+#include "effects/veltrane/editor_hooks.h"
 #include "effects/veltrane/fir_engine.h"
 #include "effects/veltrane/program.h"
 #include "framework/stream_effect.h"
 
 namespace QuelvarEffects {
 namespace Veltrane {
-
-class Editor;
 
 constexpr int kNumParams = 2 + kMaxControlPoints * kCPNumParams;
 constexpr int kEngineBlock = 512;
@@ -55,6 +54,11 @@ public:
     void AddControlPoint();
     void RemoveControlPoint(int i);
     void RedrawGraphView();
+
+    // The window registers itself once, when it is made with the effect (before any audio).
+    void AttachEditorHooks(EditorHooks* hooks) { editorHooks = hooks; }
+    // User-interface thread: everything the graph draws, in one short hold of the point lock.
+    void CopyGraphState(GraphSnapshot& snapshot) const;
 
     // The block of point slot `slot` in the current program. Callers hold the lock.
     const CPParam& CurrentPointParams(int slot) const { return programs[curProgram].pointParams[slot]; }
@@ -99,9 +103,10 @@ private:
     void CreatePitchBins();
     // The editor is shown the stored values of parameters first..last.
     void ShowParameters(int32_t first, int32_t last);
-    Editor* GraphEditor() const;
+    EditorHooks* GraphEditor() const { return editorHooks; }
 
     std::unique_ptr<CriticalSectionBase> criticalSection;
+    EditorHooks* editorHooks = nullptr;
     PanBuildDelegate panBuildDelegate{this};
     FftOverlapAdd leftEngine{kEngineBlock};
     FftOverlapAdd rightEngine{kEngineBlock};

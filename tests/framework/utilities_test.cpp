@@ -131,8 +131,7 @@ TEST(OpenUrl, HandsTheAddressOverAsOneArgument) {
     chmod(opener.c_str(), 0755);
     const std::string url = "http://x/?a=1&b=2;touch " + std::string(dir) + "/marker";
 
-    const pid_t pid = OpenUrlWith(opener.c_str(), url.c_str());
-    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(OpenUrlWith(opener.c_str(), url.c_str()));
     for (int i = 0; i < 200 && access(record.c_str(), R_OK) != 0; ++i) usleep(10000);
     usleep(50000);
 
@@ -143,5 +142,5 @@ TEST(OpenUrl, HandsTheAddressOverAsOneArgument) {
     EXPECT_EQ(count, "1");
     EXPECT_EQ(argument, url);
     EXPECT_NE(access((std::string(dir) + "/marker").c_str(), F_OK), 0);
-    EXPECT_EQ(OpenUrlWith("/nonexistent/opener", "http://x/"), -1);
+    EXPECT_FALSE(OpenUrlWith("/nonexistent/opener", "http://x/"));
 }

@@ -25,8 +25,3 @@ std::vector<unsigned char> solidPng(int w, int h, VSTGUI::CColor color) {
 
 }  // namespace gui_test
 
-// fontconfig keeps its configuration for the life of the process once Cairo has asked it for
-// a face; that is a one-time cache, not a leak of ours.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}

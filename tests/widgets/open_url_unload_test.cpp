@@ -1,0 +1,55 @@
+// A user opens the support page from a plug-in's about page and the host unloads the plug-in
+// while the browser is still open: nothing of the plug-in's code may still be waiting to run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "host/editor_view.h"
+#include "platform/vst/offscreen_editor.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+bool Mapped(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(name) != std::string::npos) return true;
+    return false;
+}
+
+TEST(OpenUrl, SupportPageOpenedThenPluginUnloaded) {
+    // A slow stand-in for the desktop's opener: it outlives the plug-in.
+    char dir[] = "/tmp/unloadXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string record = std::string(dir) + "/opened";
+    {
+        std::ofstream opener(std::string(dir) + "/xdg-open");
+        opener << "#!/bin/sh\nsleep 1\nprintf '%s' \"$1\" > '" << record << "'\n";
+    }
+    chmod((std::string(dir) + "/xdg-open").c_str(), 0755);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (std::string(dir) + ":" + path).c_str(), 1);
+
+    {
+        auto plugin = quelvar::test::load("Brasquel");
+        quelvar::host::OffscreenEditor window(*plugin);
+        ASSERT_TRUE(window.open());
+        window.click(190, 10, vst::kMouseLeft);   // "About..."
+        window.click(104, 219, vst::kMouseLeft);  // "ONLINE SUPPORT"
+    }
+    EXPECT_FALSE(Mapped("Brasquel.so"));
+
+    for (int i = 0; i < 300 && access(record.c_str(), R_OK) != 0; ++i) usleep(10000);
+    std::ifstream opened(record);
+    std::string address;
+    std::getline(opened, address);
+    EXPECT_NE(address.find("quelvar"), std::string::npos);
+    setenv("PATH", path.c_str(), 1);
+}
+
+}  // namespace

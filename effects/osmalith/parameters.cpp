@@ -51,26 +51,33 @@ int AttackLength(float attackTime, int overlaps, float rate) {
 
 namespace {
 
+void HomeText(float v, char* text) { ftoa(15.0f * v + 1.0f, text); }
+void SpreadText(float v, char* text) { itoa(static_cast<int>(100.0f * v), text); }
+void ShapeText(float v, char* text) { ftoa(2.0f * v - 1.0f, text); }
+void AttackTimeText(float v, char* text) {
+    ftoa(static_cast<float>(2.0 * std::pow(static_cast<double>(v), 3.0)), text);
+}
+void DecayTimeText(float v, char* text) {
+    ftoa(static_cast<float>(10.0 * std::pow(static_cast<double>(v), 4.0)), text);
+}
 void DecibelText(float v, char* text) { vst::AudioEffect::dB2string(v, text, kDecibelText); }
 void OutputText(float v, char* text) { vst::AudioEffect::dB2string(1.2f * v, text, kDecibelText); }
+// 3.99 rather than 4 keeps the top of the range at "4".
+void RenderLevelText(float v, char* text) { itoa(static_cast<int>(3.99f * v) + 1, text); }
 
 }  // namespace
 
 const ParameterInfo<Program> kParameters[kNumParams] = {
-    {"Home", "", &Program::home, [](float v, char* text) { ftoa(15.0f * v + 1.0f, text); }},
-    {"Spread", "%", &Program::spread, [](float v, char* text) { itoa(static_cast<int>(100.0f * v), text); }},
-    {"Shape", "", &Program::shape, [](float v, char* text) { ftoa(2.0f * v - 1.0f, text); }},
-    {"Attack Time", "seconds", &Program::attackTime,
-     [](float v, char* text) { ftoa(static_cast<float>(2.0 * std::pow(static_cast<double>(v), 3.0)), text); }},
+    {"Home", "", &Program::home, HomeText},
+    {"Spread", "%", &Program::spread, SpreadText},
+    {"Shape", "", &Program::shape, ShapeText},
+    {"Attack Time", "seconds", &Program::attackTime, AttackTimeText},
     {"Attack Level", "Db", &Program::attackLevel, DecibelText},
-    {"Decay Time", "seconds", &Program::decayTime,
-     [](float v, char* text) { ftoa(static_cast<float>(10.0 * std::pow(static_cast<double>(v), 4.0)), text); }},
+    {"Decay Time", "seconds", &Program::decayTime, DecayTimeText},
     {"Decay Level", "Db", &Program::decayLevel, DecibelText},
     {"Dry Out Lvl", "Db", &Program::dryOut, OutputText},
     {"Wet Out Lvl", "Db", &Program::wetOut, OutputText},
-    // 3.99 rather than 4 keeps the top of the range at "4".
-    {"Render Level", "", &Program::renderLevel,
-     [](float v, char* text) { itoa(static_cast<int>(3.99f * v) + 1, text); }},
+    {"Render Level", "", &Program::renderLevel, RenderLevelText},
 };
 
 }  // namespace Osmalith

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/gui/about_lines.h"
 #include "framework/gui/control_grouper.h"
 #include "framework/gui/help.h"
 #include "framework/gui/knob.h"
@@ -45,20 +46,7 @@ const char* const helptext[] = {
     "EOF",
 };
 
-const char* const abouttext[] = {
-    "Designed and programmed by",
-    "Halvard Quell",
-    "'www.quelvar.com'",
-    "Ported by Ines Marlow and Teo Brandt",
-    "",
-    "",
-    "VST PlugIn Technology by Steinberg",
-    "Powered by fftw (www.fftw.org)",
-    "",
-    "To contact the developer, go to",
-    "'www.quelvar.com/contact'",
-    "or click on:",
-};
+constexpr AboutTitle kAboutTitle("Brasquel");
 
 }  // namespace
 
@@ -141,8 +129,8 @@ bool Editor::open(void* parent) {
     grouper->AddControl(graph, 0);
 
     helpPanel = new Help(CRect(0, 0, W, 240), CRect(0.2 * W, 210, W - 0.2 * W, 228),
-                         grouper.get(), helptext, abouttext, "Brasquel v1.5 HELP",
-                         "Brasquel v1.5 2026", 12, 12, 12, kNormalFontSmall);
+                         grouper.get(), helptext, kSplitAboutLines, "Brasquel v1.5 HELP",
+                         kAboutTitle.text, kSplitAboutLineCount, 12, 12, kNormalFontSmall);
     frame->addView(helpPanel);
     grouper->AddGroupToFrame(0, false);
 

@@ -22,6 +22,8 @@ using VSTGUI::CRect;
 
 namespace {
 
+constexpr AboutTitle kAboutTitle("Osmalith");
+
 constexpr int kBackgroundId = 128;
 constexpr int kSliderBackId = 129;
 constexpr int kSliderHandleId = 130;
@@ -147,7 +149,7 @@ bool Editor::open(void* parentWindow) {
 
     const double support = 0.4 * W;
     helpPanel = new Help(CRect(0, 0, W, 256), CRect(support, 216, W - support, 234), grouper, helptext,
-                         kAboutLines, "Osmalith v1.5 HELP", "Osmalith v1.5 2026", kAboutLineCount, 12, 14,
+                         kAboutLines, "Osmalith v1.5 HELP", kAboutTitle.text, kAboutLineCount, 12, 14,
                          VSTGUI::kNormalFontBig);
     frame->addView(helpPanel);
     grouper->AddGroupToFrame(0, false);

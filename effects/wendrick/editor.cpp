@@ -22,6 +22,8 @@ using VSTGUI::CRect;
 
 namespace {
 
+constexpr AboutTitle kAboutTitle("Wendrick");
+
 constexpr int kBackgroundId = 128;
 constexpr int kSliderBackId = 129;
 constexpr int kSliderHandleId = 130;
@@ -159,7 +161,7 @@ bool Editor::open(void* parentWindow) {
 
     const double support = W * 0.3333333333333333;
     helpPanel = new Help(CRect(0, 0, W, 284), CRect(support, 244, W - support, 262), grouper, helptext,
-                         kAboutLines, "Wendrick v1.5 HELP", "Wendrick v1.5 2026", kAboutLineCount, 14, 16,
+                         kAboutLines, "Wendrick v1.5 HELP", kAboutTitle.text, kAboutLineCount, 14, 16,
                          VSTGUI::kNormalFontBig);
     frame->addView(helpPanel);
     grouper->AddGroupToFrame(0, false);

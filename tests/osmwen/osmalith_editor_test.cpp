@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "effects/osmalith/parameters.h"
-#include "tests/osmwen/editor_driver.h"
+#include "tests/osmwen/window_checks.h"
 #include "tests/support/test_support.h"
 
 namespace quelvar {
@@ -14,10 +14,6 @@ namespace test {
 namespace {
 
 using namespace QuelvarEffects::Osmalith;
-
-struct Box {
-    double left, top, right, bottom;
-};
 
 // The window is 484 wide: column pitch a = 68, response pitch q = 51.
 constexpr Box kHarmonicGraph{76, 48, 268, 157};
@@ -41,16 +37,6 @@ const KnobCase kKnobs[] = {
     {kDecayLevel, {433, 135, 472, 198}, Rgb(196, 128, 196), -4},
 };
 
-// Black on the rectangle's corners, not black just outside its top-left and bottom-right ones.
-void ExpectBlackPage(const Picture& p, const Box& b) {
-    const int l = static_cast<int>(b.left), t = static_cast<int>(b.top);
-    const int r = static_cast<int>(b.right) - 1, bottom = static_cast<int>(b.bottom) - 1;
-    EXPECT_EQ(p.at(l, t), kBlack) << l << "," << t;
-    EXPECT_EQ(p.at(r, bottom), kBlack) << r << "," << bottom;
-    EXPECT_NE(p.at(l - 1, t - 1), kBlack) << l << "," << t;
-    EXPECT_NE(p.at(r + 1, bottom + 1), kBlack) << r << "," << bottom;
-}
-
 class OsmalithWindow : public ::testing::Test {
 protected:
     LoadedPlugin plugin = load("Osmalith");
@@ -64,15 +50,7 @@ TEST_F(OsmalithWindow, ControlsSitWhereTheLayoutPutsThem) {
     ASSERT_EQ(p.width, 484);
     ASSERT_EQ(p.height, 256);
 
-    // Each knob's centre dot sits in the middle of its dial square, below the caption band.
-    for (const KnobCase& k : kKnobs) {
-        const double width = k.box.right - k.box.left;
-        const double captionBand = (k.box.bottom - k.box.top) - width;
-        const int cx = static_cast<int>(k.box.left + width / 2);
-        const int cy = static_cast<int>(k.box.top + k.dialOffsetY + captionBand + width / 2);
-        EXPECT_EQ(p.at(cx, cy), k.colour) << "knob " << k.tag;
-        EXPECT_EQ(p.at(cx + 2, cy + 2), k.colour) << "knob " << k.tag;
-    }
+    for (const KnobCase& k : kKnobs) ExpectKnobDot(p, k.tag, k.box, k.colour, k.dialOffsetY);
     // The graphs, the menu and its label are black pages whose corners lie on the rectangles.
     for (const Box& b : {kHarmonicGraph, kEnvelopeGraph, kMenu, kMenuLabel}) ExpectBlackPage(p, b);
 }

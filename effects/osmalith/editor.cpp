@@ -18,12 +18,6 @@ namespace {
 
 constexpr AboutTitle kAboutTitle("Osmalith");
 
-struct KnobSpec {
-    unsigned char r, g, b;
-    const char* caption;
-    const char* unit;
-};
-
 // Tags 0 to 6: the stage knobs (row 1), then the response knobs (row 2).
 constexpr KnobSpec kKnobs[7] = {
     {196, 128, 128, "Home", ""},        {128, 196, 128, "Spread", "%"},

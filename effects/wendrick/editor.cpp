@@ -18,12 +18,6 @@ namespace {
 
 constexpr AboutTitle kAboutTitle("Wendrick");
 
-struct KnobSpec {
-    unsigned char r, g, b;
-    const char* caption;
-    const char* unit;
-};
-
 // Tags 1 to 6.
 constexpr KnobSpec kKnobs[6] = {
     {196, 128, 128, "Grooves", ""},    {196, 128, 196, "Range", "s/ tones"},

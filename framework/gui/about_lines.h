@@ -13,37 +13,25 @@ namespace QuelvarEffects {
 #define QUELVAR_CONTACT_SITE "'www.quelvar.com/contact'"
 #define QUELVAR_RELEASE "v1.5 2026"
 
+// The lines every page carries between the credits and the contact.
+#define QUELVAR_ABOUT_MIDDLE \
+    "", "", "VST PlugIn Technology by Steinberg", "Powered by fftw (www.fftw.org)", ""
+
+// An eleven-line page whose contact line sends the reader to `whom`.
+#define QUELVAR_ELEVEN_LINE_PAGE(whom)                                                   \
+    {                                                                                    \
+        "Designed and programmed by " QUELVAR_DESIGNER, QUELVAR_WEBSITE,                 \
+        "Ported by " QUELVAR_PORTERS, QUELVAR_ABOUT_MIDDLE,                              \
+        "To contact the " whom ", go to " QUELVAR_WEBSITE, "", "or click on:",          \
+    }
+
 // The Osmalith and Wendrick page.
 constexpr int kAboutLineCount = 11;
-inline const char* const kAboutLines[kAboutLineCount] = {
-    "Designed and programmed by " QUELVAR_DESIGNER,
-    QUELVAR_WEBSITE,
-    "Ported by " QUELVAR_PORTERS,
-    "",
-    "",
-    "VST PlugIn Technology by Steinberg",
-    "Powered by fftw (www.fftw.org)",
-    "",
-    "To contact the developer, go to " QUELVAR_WEBSITE,
-    "",
-    "or click on:",
-};
+inline const char* const kAboutLines[kAboutLineCount] = QUELVAR_ELEVEN_LINE_PAGE("developer");
 
-// The Veltrane page: as above, but the contact goes to the publisher.
+// The Veltrane page: the contact goes to the publisher.
 constexpr int kPublisherAboutLineCount = 11;
-inline const char* const kPublisherAboutLines[kPublisherAboutLineCount] = {
-    "Designed and programmed by " QUELVAR_DESIGNER,
-    QUELVAR_WEBSITE,
-    "Ported by " QUELVAR_PORTERS,
-    "",
-    "",
-    "VST PlugIn Technology by Steinberg",
-    "Powered by fftw (www.fftw.org)",
-    "",
-    "To contact the publisher, go to " QUELVAR_WEBSITE,
-    "",
-    "or click on:",
-};
+inline const char* const kPublisherAboutLines[kPublisherAboutLineCount] = QUELVAR_ELEVEN_LINE_PAGE("publisher");
 
 // The Brasquel and Tarnwick page: the design credit and the contact line each take two lines.
 constexpr int kSplitAboutLineCount = 12;
@@ -52,11 +40,7 @@ inline const char* const kSplitAboutLines[kSplitAboutLineCount] = {
     QUELVAR_DESIGNER,
     QUELVAR_WEBSITE,
     "Ported by " QUELVAR_PORTERS,
-    "",
-    "",
-    "VST PlugIn Technology by Steinberg",
-    "Powered by fftw (www.fftw.org)",
-    "",
+    QUELVAR_ABOUT_MIDDLE,
     "To contact the developer, go to",
     QUELVAR_CONTACT_SITE,
     "or click on:",
@@ -80,5 +64,7 @@ struct AboutTitle {
 #undef QUELVAR_WEBSITE
 #undef QUELVAR_CONTACT_SITE
 #undef QUELVAR_RELEASE
+#undef QUELVAR_ABOUT_MIDDLE
+#undef QUELVAR_ELEVEN_LINE_PAGE
 
 }  // namespace QuelvarEffects

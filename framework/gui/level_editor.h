@@ -23,6 +23,13 @@ struct LevelTags {
     int count;
 };
 
+// A knob's colour and the texts over and after its value, as a window's table lists them.
+struct KnobSpec {
+    unsigned char r, g, b;
+    const char* caption;
+    const char* unit;
+};
+
 template <class Effect>
 class LevelEditor : public EffectEditor<Effect>, public VSTGUI::CControlListener {
 public:

@@ -21,12 +21,6 @@ constexpr Box kEnvelopeGraph{280, 48, 472, 123};
 constexpr Box kMenu{382, 220, 446, 236};
 constexpr Box kMenuLabel{314, 220, 382, 236};
 
-struct KnobCase {
-    int tag;
-    Box box;
-    uint32_t colour;
-    double dialOffsetY;
-};
 const KnobCase kKnobs[] = {
     {kHome, {76, 169, 132, 242}, Rgb(196, 128, 128), 0},
     {kSpread, {144, 169, 200, 242}, Rgb(128, 196, 128), 0},
@@ -50,7 +44,7 @@ TEST_F(OsmalithWindow, ControlsSitWhereTheLayoutPutsThem) {
     ASSERT_EQ(p.width, 484);
     ASSERT_EQ(p.height, 256);
 
-    for (const KnobCase& k : kKnobs) ExpectKnobDot(p, k.tag, k.box, k.colour, k.dialOffsetY);
+    for (const KnobCase& k : kKnobs) ExpectKnobDot(p, k);
     // The graphs, the menu and its label are black pages whose corners lie on the rectangles.
     for (const Box& b : {kHarmonicGraph, kEnvelopeGraph, kMenu, kMenuLabel}) ExpectBlackPage(p, b);
 }

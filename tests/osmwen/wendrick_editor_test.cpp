@@ -20,11 +20,6 @@ constexpr Box kGraph{390, 47, 468, 255};
 constexpr Box kMenu{284, 217, 378, 236};
 constexpr Box kMenuLabel{284, 198, 378, 217};
 
-struct KnobCase {
-    int tag;
-    Box box;
-    uint32_t colour;
-};
 const KnobCase kKnobs[] = {
     {kNumGrooves, {72, 48, 166, 168}, Rgb(196, 128, 128)},
     {kRange, {178, 48, 272, 168}, Rgb(196, 128, 196)},
@@ -52,7 +47,7 @@ TEST_F(WendrickWindow, ControlsSitWhereTheLayoutPutsThem) {
     const Picture p = window.picture();
     ASSERT_EQ(p.width, 480);
     ASSERT_EQ(p.height, 284);
-    for (const KnobCase& k : kKnobs) ExpectKnobDot(p, k.tag, k.box, k.colour);
+    for (const KnobCase& k : kKnobs) ExpectKnobDot(p, k);
     // The graph, the menu and its label are black pages whose corners lie on the rectangles.
     for (const Box& b : {kGraph, kMenu, kMenuLabel}) ExpectBlackPage(p, b);
 }

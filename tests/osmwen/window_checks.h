@@ -27,15 +27,23 @@ inline void ExpectBlackPage(const Picture& p, const Box& b) {
     EXPECT_NE(p.at(r + 1, bottom + 1), kBlack) << r << "," << bottom;
 }
 
-// A knob's centre dot sits in the middle of its dial square, below the caption band, moved
-// down by the knob's dial offset.
-inline void ExpectKnobDot(const Picture& p, int tag, const Box& box, uint32_t colour, double dialOffsetY = 0) {
-    const double width = box.right - box.left;
-    const double captionBand = (box.bottom - box.top) - width;
-    const int cx = static_cast<int>(box.left + width / 2);
-    const int cy = static_cast<int>(box.top + dialOffsetY + captionBand + width / 2);
-    EXPECT_EQ(p.at(cx, cy), colour) << "knob " << tag;
-    EXPECT_EQ(p.at(cx + 2, cy + 2), colour) << "knob " << tag;
+// Where a knob sits and the colour of its dial; the dial of a knob whose value text sits above
+// it is moved by dialOffsetY.
+struct KnobCase {
+    int tag;
+    Box box;
+    uint32_t colour;
+    double dialOffsetY = 0;
+};
+
+// A knob's centre dot sits in the middle of its dial square, below the caption band.
+inline void ExpectKnobDot(const Picture& p, const KnobCase& k) {
+    const double width = k.box.right - k.box.left;
+    const double captionBand = (k.box.bottom - k.box.top) - width;
+    const int cx = static_cast<int>(k.box.left + width / 2);
+    const int cy = static_cast<int>(k.box.top + k.dialOffsetY + captionBand + width / 2);
+    EXPECT_EQ(p.at(cx, cy), k.colour) << "knob " << k.tag;
+    EXPECT_EQ(p.at(cx + 2, cy + 2), k.colour) << "knob " << k.tag;
 }
 
 }  // namespace test

@@ -98,10 +98,7 @@ void Graph::draw(CDrawContext* context) {
 
 Editor::Editor(BaseDLL* effect)
     : EffectEditor<BaseDLL>(effect), background(new CBitmap(CResourceDescription(128))) {
-    rect.top = 0;
-    rect.left = 0;
-    rect.bottom = static_cast<int16_t>(background->getHeight());
-    rect.right = static_cast<int16_t>(background->getWidth());
+    sizeTo(*background);
 }
 
 Editor::~Editor() {

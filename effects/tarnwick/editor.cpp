@@ -106,10 +106,7 @@ void KnobText(int index, float value, char text[]) {
 
 Editor::Editor(BaseDLL* effect)
     : EffectEditor<BaseDLL>(effect), background(new CBitmap(CResourceDescription(128))) {
-    rect.top = 0;
-    rect.left = 0;
-    rect.bottom = static_cast<int16_t>(background->getHeight());
-    rect.right = static_cast<int16_t>(background->getWidth());
+    sizeTo(*background);
 }
 
 // The effect's own members are gone by now (the effect deletes its editor last): only the

@@ -74,10 +74,7 @@ int FieldOf(int32_t index) { return (index - kFirstPointParameter) % kCPNumParam
 Editor::Editor(BaseDLL* effect) : EffectEditor<BaseDLL>(effect) {
     effect->AttachEditorHooks(this);
     backgroundBitmap = new CBitmap(CResourceDescription(kBackgroundImage));
-    rect.top = 0;
-    rect.left = 0;
-    rect.bottom = static_cast<int16_t>(backgroundBitmap->getHeight());
-    rect.right = static_cast<int16_t>(backgroundBitmap->getWidth());
+    sizeTo(*backgroundBitmap);
 }
 
 Editor::~Editor() {

@@ -63,10 +63,7 @@ protected:
         : EffectEditor<Effect>(effect),
           tags(tags),
           background(new VSTGUI::CBitmap(VSTGUI::CResourceDescription(kBackgroundId))) {
-        this->rect.top = 0;
-        this->rect.left = 0;
-        this->rect.bottom = static_cast<int16_t>(background->getHeight());
-        this->rect.right = static_cast<int16_t>(background->getWidth());
+        this->sizeTo(*background);
     }
 
     // The effect's destructor. A derived window closes first, while its own views are known.

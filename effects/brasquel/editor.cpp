@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/gui/about_lines.h"
 #include "framework/gui/control_grouper.h"
 #include "framework/gui/help.h"
 #include "framework/gui/knob.h"
@@ -45,20 +46,7 @@ const char* const helptext[] = {
     "EOF",
 };
 
-const char* const abouttext[] = {
-    "Designed and programmed by",
-    "Halvard Quell",
-    "'www.quelvar.com'",
-    "Ported by Ines Marlow and Teo Brandt",
-    "",
-    "",
-    "VST PlugIn Technology by Steinberg",
-    "Powered by fftw (www.fftw.org)",
-    "",
-    "To contact the developer, go to",
-    "'www.quelvar.com/contact'",
-    "or click on:",
-};
+constexpr AboutTitle kAboutTitle("Brasquel");
 
 }  // namespace
 
@@ -110,10 +98,7 @@ void Graph::draw(CDrawContext* context) {
 
 Editor::Editor(BaseDLL* effect)
     : EffectEditor<BaseDLL>(effect), background(new CBitmap(CResourceDescription(128))) {
-    rect.top = 0;
-    rect.left = 0;
-    rect.bottom = static_cast<int16_t>(background->getHeight());
-    rect.right = static_cast<int16_t>(background->getWidth());
+    sizeTo(*background);
 }
 
 Editor::~Editor() {
@@ -141,8 +126,8 @@ bool Editor::open(void* parent) {
     grouper->AddControl(graph, 0);
 
     helpPanel = new Help(CRect(0, 0, W, 240), CRect(0.2 * W, 210, W - 0.2 * W, 228),
-                         grouper.get(), helptext, abouttext, "Brasquel v1.5 HELP",
-                         "Brasquel v1.5 2026", 12, 12, 12, kNormalFontSmall);
+                         grouper.get(), helptext, kSplitAboutLines, "Brasquel v1.5 HELP",
+                         kAboutTitle.text, kSplitAboutLineCount, 12, 12, kNormalFontSmall);
     frame->addView(helpPanel);
     grouper->AddGroupToFrame(0, false);
 

@@ -5,13 +5,7 @@
 #include "effects/osmalith/graphs.h"
 #include "effects/osmalith/help_text.h"
 #include "effects/osmalith/osmalith.h"
-#include "framework/gui/about_lines.h"
-#include "framework/gui/control_grouper.h"
-#include "framework/gui/db_label.h"
-#include "framework/gui/help.h"
 #include "framework/gui/knob.h"
-#include "framework/gui/label.h"
-#include "framework/gui/level_controls.h"
 
 namespace QuelvarEffects {
 namespace Osmalith {
@@ -22,15 +16,7 @@ using VSTGUI::CRect;
 
 namespace {
 
-constexpr int kBackgroundId = 128;
-constexpr int kSliderBackId = 129;
-constexpr int kSliderHandleId = 130;
-
-struct KnobSpec {
-    unsigned char r, g, b;
-    const char* caption;
-    const char* unit;
-};
+constexpr AboutTitle kAboutTitle("Osmalith");
 
 // Tags 0 to 6: the stage knobs (row 1), then the response knobs (row 2).
 constexpr KnobSpec kKnobs[7] = {
@@ -75,55 +61,19 @@ Layout::Layout(int width) {
     y2 = 198 - (q - 5 + a / 4);
 }
 
-Editor::Editor(BaseDLL* effect)
-    : EffectEditor<BaseDLL>(effect),
-      background(new VSTGUI::CBitmap(VSTGUI::CResourceDescription(kBackgroundId))) {
-    rect.top = 0;
-    rect.left = 0;
-    rect.bottom = static_cast<int16_t>(background->getHeight());
-    rect.right = static_cast<int16_t>(background->getWidth());
-}
+Editor::Editor(BaseDLL* effect) : LevelEditor<BaseDLL>(effect, {kDryOut, kWetOut, kRenderLevel, kNumParams}) {}
 
-Editor::~Editor() {
-    close();
-    background->forget();
-}
+Editor::~Editor() { close(); }
 
 bool Editor::open(void* parentWindow) {
-    if (frame) close();  // a host that opens twice gets one window
-    // An empty background gives no layout: every column would be negative.
+    if (!openFrame(parentWindow)) return false;
     const int W = static_cast<int>(background->getWidth());
-    const int H = static_cast<int>(background->getHeight());
-    if (W <= 0 || H <= 0) return false;
-    if (!AEffGUIEditor::open(parentWindow)) return false;
     const Layout l(W);
 
-    if (!sliderBack) sliderBack = new VSTGUI::CBitmap(VSTGUI::CResourceDescription(kSliderBackId));
-    if (!sliderHandle) sliderHandle = new VSTGUI::CBitmap(VSTGUI::CResourceDescription(kSliderHandleId));
-
-    frame = new VSTGUI::CFrame(CRect(0, 0, W, H), parentWindow, this);
-    frame->setBackground(background);
-    delete grouper;
-    grouper = new ControlGrouper(frame);
-
-    renderMenu = MakeRenderLevelMenu(Corners(l.c5, 220, (l.c7 + 2 * l.c6) / 3, 236), this, kRenderLevel,
-                                     plugin->getParameter(kRenderLevel));
-    grouper->AddControl(renderMenu, 0);
-    renderLabel = MakeCaption(Corners((l.c3 + 2 * l.c4) / 3, 220, l.c5, 236), "Render Level:",
-                            VSTGUI::kNormalFontSmall);
-    grouper->AddControl(renderLabel, 0);
-
-    drySlider = MakeLevelSlider(Corners(12, 58, 28, 244), this, kDryOut, sliderHandle, sliderBack);
-    wetSlider = MakeLevelSlider(Corners(48, 58, 64, 244), this, kWetOut, sliderHandle, sliderBack);
-    grouper->AddControl(drySlider, 0);
-    grouper->AddControl(wetSlider, 0);
-    dryLabel = MakeCaption(Corners(12, 48, 27, 57), "dry", VSTGUI::kNormalFontVerySmall);
-    wetLabel = MakeCaption(Corners(48, 48, 63, 57), "wet", VSTGUI::kNormalFontVerySmall);
-    grouper->AddControl(dryLabel, 0);
-    grouper->AddControl(wetLabel, 0);
-    CRect scale = Corners(28, 48, 47, 243);
-    dbScale = new DBLabel(scale, VSTGUI::kBlackCColor, VSTGUI::kGreyCColor, 1.2f);
-    grouper->AddControl(dbScale, 0);
+    addRenderMenu(Corners(l.c5, 220, (l.c7 + 2 * l.c6) / 3, 236), Corners((l.c3 + 2 * l.c4) / 3, 220, l.c5, 236),
+                  "Render Level:");
+    addLevelSliders(Corners(12, 58, 28, 244), Corners(48, 58, 64, 244), Corners(12, 48, 27, 57),
+                    Corners(48, 48, 63, 57), Corners(28, 48, 47, 243));
 
     for (int tag = 0; tag < 7; ++tag) {
         const bool stageRow = tag < 3;
@@ -146,44 +96,13 @@ bool Editor::open(void* parentWindow) {
     grouper->AddControl(envelopeGraph, 0);
 
     const double support = 0.4 * W;
-    helpPanel = new Help(CRect(0, 0, W, 256), CRect(support, 216, W - support, 234), grouper, helptext,
-                         kAboutLines, "Osmalith v1.5 HELP", "Osmalith v1.5 2026", kAboutLineCount, 12, 14,
-                         VSTGUI::kNormalFontBig);
-    frame->addView(helpPanel);
-    grouper->AddGroupToFrame(0, false);
-
-    for (int index = 0; index < 9; ++index) applyParameter(index, plugin->getParameter(index));
-    opened = true;
+    finishOpen(CRect(0, 0, W, 256), CRect(support, 216, W - support, 234), helptext, "Osmalith v1.5 HELP",
+               kAboutTitle.text, 12, 14);
     return true;
 }
 
-void Editor::close() {
-    opened = false;
-    AEffGUIEditor::close();
-    if (frame) {
-        // While the help panel is open the controls are out of the frame: put them back so
-        // that releasing the frame releases them too.
-        if (grouper) grouper->AddGroupToFrame(0, false);
-        frame->forget();
-        frame = nullptr;
-    }
-    // The grouper points at the released controls; nothing may reach them through it.
-    delete grouper;
-    grouper = nullptr;
-    clearViews();
-    if (sliderBack) sliderBack->forget();
-    if (sliderHandle) sliderHandle->forget();
-    sliderBack = sliderHandle = nullptr;
-}
-
 void Editor::clearViews() {
-    helpPanel = nullptr;
-    renderMenu = nullptr;
-    renderLabel = nullptr;
     for (Knob*& knob : knobs) knob = nullptr;
-    drySlider = wetSlider = nullptr;
-    dryLabel = wetLabel = nullptr;
-    dbScale = nullptr;
     harmonicGraph = nullptr;
     envelopeGraph = nullptr;
 }
@@ -200,29 +119,8 @@ void Editor::applyParameter(int32_t index, float value) {
             VSTGUI::CView* graph = index < 3 ? static_cast<VSTGUI::CView*>(harmonicGraph) : envelopeGraph;
             if (graph) graph->invalid();
         }
-    } else if (index == kDryOut || index == kWetOut) {
-        VSTGUI::CVerticalSlider* slider = index == kDryOut ? drySlider : wetSlider;
-        if (slider) {
-            slider->setValue(value);
-            if (opened) slider->invalid();
-        }
-    } else if (index == kRenderLevel) {
-        if (renderMenu) {
-            renderMenu->setCurrent(RenderLevelEntry(value));
-            if (opened) renderMenu->invalid();
-        }
-    }
-}
-
-void Editor::valueChanged(VSTGUI::CControl* control) {
-    const int tag = control->getTag();
-    if (tag == kRenderLevel) {
-        if (control->isTypeOf("COptionMenu")) {
-            const int entry = static_cast<VSTGUI::COptionMenu*>(control)->getCurrentIndex();
-            plugin->setParameterAutomated(tag, RenderLevelValue(entry));
-        }
-    } else if (tag >= 0 && tag < kRenderLevel) {
-        plugin->setParameterAutomated(tag, control->getValue());
+    } else {
+        applyLevelParameter(index, value);
     }
 }
 

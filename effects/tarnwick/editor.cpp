@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "effects/tarnwick/level_meter.h"
+#include "framework/gui/about_lines.h"
 #include "framework/gui/control_grouper.h"
 #include "framework/gui/help.h"
 #include "framework/gui/knob.h"
@@ -55,20 +56,7 @@ const char* const helptext[] = {
     "EOF",
 };
 
-const char* const abouttext[] = {
-    "Designed and programmed by",
-    "Halvard Quell",
-    "'www.quelvar.com'",
-    "Ported by Ines Marlow and Teo Brandt",
-    "",
-    "",
-    "VST PlugIn Technology by Steinberg",
-    "Powered by fftw (www.fftw.org)",
-    "",
-    "To contact the developer, go to",
-    "'www.quelvar.com/contact'",
-    "or click on:",
-};
+constexpr AboutTitle kAboutTitle("Tarnwick");
 
 struct KnobPlace {
     int tag;
@@ -118,10 +106,7 @@ void KnobText(int index, float value, char text[]) {
 
 Editor::Editor(BaseDLL* effect)
     : EffectEditor<BaseDLL>(effect), background(new CBitmap(CResourceDescription(128))) {
-    rect.top = 0;
-    rect.left = 0;
-    rect.bottom = static_cast<int16_t>(background->getHeight());
-    rect.right = static_cast<int16_t>(background->getWidth());
+    sizeTo(*background);
 }
 
 // The effect's own members are gone by now (the effect deletes its editor last): only the
@@ -157,8 +142,8 @@ bool Editor::open(void* parent) {
     }
 
     helpPanel = new Help(CRect(0, 0, W, 420), CRect(0.2 * W, 260, W - 0.2 * W, 278),
-                         grouper.get(), helptext, abouttext, "Tarnwick v1.5 HELP",
-                         "Tarnwick v1.5 2026", 12, 23, 16, kNormalFontBig);
+                         grouper.get(), helptext, kSplitAboutLines, "Tarnwick v1.5 HELP",
+                         kAboutTitle.text, kSplitAboutLineCount, 23, 16, kNormalFontBig);
     frame->addView(helpPanel);
     grouper->AddGroupToFrame(0, false);
 

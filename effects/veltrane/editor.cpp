@@ -4,6 +4,7 @@
 #include "effects/veltrane/graph_view.h"
 #include "effects/veltrane/point_panel.h"
 #include "effects/veltrane/value_edit.h"
+#include "framework/gui/about_lines.h"
 #include "framework/gui/control_grouper.h"
 #include "framework/gui/help.h"
 #include "framework/gui/label.h"
@@ -57,20 +58,7 @@ const char* const kHelpText[] = {
     "EOF",
 };
 
-const char* const kAboutText[] = {
-    "Design and programming: the Quelvar team",
-    "'www.quelvar.com'",
-    "Linux port: the Quelvar team and friends",
-    "",
-    "",
-    "VST PlugIn Technology by Steinberg",
-    "Powered by fftw (www.fftw.org)",
-    "",
-    "To contact the publisher, go to 'www.quelvar.com'",
-    "",
-    "or click on:",
-};
-constexpr int kAboutLines = sizeof kAboutText / sizeof kAboutText[0];
+constexpr AboutTitle kAboutTitle("Veltrane");
 
 template <class T>
 void Forget(T*& object) {
@@ -86,10 +74,7 @@ int FieldOf(int32_t index) { return (index - kFirstPointParameter) % kCPNumParam
 Editor::Editor(BaseDLL* effect) : EffectEditor<BaseDLL>(effect) {
     effect->AttachEditorHooks(this);
     backgroundBitmap = new CBitmap(CResourceDescription(kBackgroundImage));
-    rect.top = 0;
-    rect.left = 0;
-    rect.bottom = static_cast<int16_t>(backgroundBitmap->getHeight());
-    rect.right = static_cast<int16_t>(backgroundBitmap->getWidth());
+    sizeTo(*backgroundBitmap);
 }
 
 Editor::~Editor() {
@@ -142,7 +127,7 @@ bool Editor::open(void* parent) {
     controlGrouper->AddControl(shapeCaption, 0);
 
     helpPanel = new Help(CRect(0, 0, W, 454), CRect(W / 3, 254, W - W / 3, 272), controlGrouper, kHelpText,
-                         kAboutText, "Veltrane v1.5 HELP", "Veltrane v1.5 (2026)", kAboutLines, 24, 16,
+                         kPublisherAboutLines, "Veltrane v1.5 HELP", kAboutTitle.text, kPublisherAboutLineCount, 24, 16,
                          kNormalFontBig);
     frame->addView(helpPanel);
     helpPanel->remember();  // kept until close takes it out of the frame

@@ -34,12 +34,14 @@ AEffGUIEditor::~AEffGUIEditor() {
 // is never left 0 x 0 while the plug-in has its background image.
 bool AEffGUIEditor::getRect(ERect** out) {
     if (rect.right <= rect.left || rect.bottom <= rect.top) {
-        VSTGUI::CBitmap background(VSTGUI::CResourceDescription(128));
-        rect = {0, 0, static_cast<int16_t>(background.getHeight()),
-                static_cast<int16_t>(background.getWidth())};
+        sizeTo(VSTGUI::CBitmap(VSTGUI::CResourceDescription(128)));
     }
     *out = &rect;
     return rect.right > rect.left && rect.bottom > rect.top;
+}
+
+void AEffGUIEditor::sizeTo(const VSTGUI::CBitmap& background) {
+    rect = {0, 0, static_cast<int16_t>(background.getHeight()), static_cast<int16_t>(background.getWidth())};
 }
 
 bool AEffGUIEditor::open(void* parent) {

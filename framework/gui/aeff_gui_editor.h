@@ -67,6 +67,9 @@ protected:
     virtual void applyParameter(int32_t /*index*/, float /*value*/) {}
     // UI thread, window open, after requestRedraw: by default the whole frame is redrawn.
     virtual void applyRedraw();
+    // Host's loading thread, from a derived constructor (and getRect): the window takes the
+    // background image's size.
+    void sizeTo(const VSTGUI::CBitmap& background);
 
     VSTGUI::CFrame* frame = nullptr;
     ERect rect{};

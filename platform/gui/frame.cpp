@@ -161,10 +161,22 @@ void CFrame::pressMouse(const CPoint& where, const CButtonState& buttons) {
     currentButtons = buttons;
     buttonsDown = buttons.getMouseButtons();
     updateHover(where, buttons);
+    sendMouse(where, buttons, &CView::onMouseDown, true);
+}
+
+void CFrame::moveMouse(const CPoint& where, const CButtonState& buttons) {
+    mouseLocation = where;
+    currentButtons = buttons;
+    updateHover(where, buttons);
+    sendMouse(where, buttons, &CView::onMouseMoved, false);
+}
+
+void CFrame::sendMouse(const CPoint& where, const CButtonState& buttons, MouseHandler handler,
+                       bool captureHandler) {
     CPoint p = where;
     if (CView* target = modalView ? modalView : captureView) {
         Held keep({target});
-        target->onMouseDown(p, buttons);
+        (target->*handler)(p, buttons);
         return;
     }
     std::vector<CView*> under;
@@ -174,31 +186,10 @@ void CFrame::pressMouse(const CPoint& where, const CButtonState& buttons) {
     for (CView* v : keep.list()) {
         if (v->frame != this) continue;  // removed by an earlier handler
         p = where;
-        if (v->onMouseDown(p, buttons) == kMouseEventHandled) {
-            if (v->frame == this && !modalView) captureView = v;
+        if ((v->*handler)(p, buttons) == kMouseEventHandled) {
+            if (captureHandler && v->frame == this && !modalView) captureView = v;
             return;
         }
-    }
-}
-
-void CFrame::moveMouse(const CPoint& where, const CButtonState& buttons) {
-    mouseLocation = where;
-    currentButtons = buttons;
-    updateHover(where, buttons);
-    CPoint p = where;
-    if (CView* target = modalView ? modalView : captureView) {
-        Held keep({target});
-        target->onMouseMoved(p, buttons);
-        return;
-    }
-    std::vector<CView*> under;
-    for (auto it = views.rbegin(); it != views.rend(); ++it)
-        if ((*it)->getMouseEnabled() && (*it)->size.pointInside(where)) under.push_back(*it);
-    Held keep(under);
-    for (CView* v : keep.list()) {
-        if (v->frame != this) continue;
-        p = where;
-        if (v->onMouseMoved(p, buttons) == kMouseEventHandled) return;
     }
 }
 

@@ -12,22 +12,6 @@
 using namespace quelvar;
 using namespace quelvar::conformance;
 
-namespace {
-
-bool same(const test::Stereo& a, const test::Stereo& b) {
-    return a.left == b.left && a.right == b.right;
-}
-
-// Index of the first sample where the two outputs differ, for a readable failure.
-std::string firstDifference(const test::Stereo& a, const test::Stereo& b) {
-    for (size_t i = 0; i < a.left.size(); ++i)
-        if (a.left[i] != b.left[i] || a.right[i] != b.right[i])
-            return "first difference at sample " + std::to_string(i);
-    return "";
-}
-
-}  // namespace
-
 class Audio : public PluginTest {
 protected:
     void expectBlockIndependence(const std::function<void(const host::Instance&)>& configure,

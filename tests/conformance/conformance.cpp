@@ -29,6 +29,17 @@ test::Stereo testSignal(size_t frames, unsigned seed) {
     return signal;
 }
 
+bool same(const test::Stereo& a, const test::Stereo& b) {
+    return a.left == b.left && a.right == b.right;
+}
+
+std::string firstDifference(const test::Stereo& a, const test::Stereo& b) {
+    for (size_t i = 0; i < a.left.size(); ++i)
+        if (a.left[i] != b.left[i] || a.right[i] != b.right[i])
+            return "first difference at sample " + std::to_string(i);
+    return "";
+}
+
 std::string badSample(const test::Stereo& output, bool clamped) {
     const std::vector<float>* channels[] = {&output.left, &output.right};
     for (int c = 0; c < 2; ++c) {

@@ -36,6 +36,11 @@ test::Stereo testSignal(size_t frames, unsigned seed = 7);
 // otherwise a description of the first bad sample.
 std::string badSample(const test::Stereo& output, bool clamped);
 
+// Whether two outputs are the same to the bit, and where they first part, for a readable failure
+// (empty when they do not).
+bool same(const test::Stereo& a, const test::Stereo& b);
+std::string firstDifference(const test::Stereo& a, const test::Stereo& b);
+
 // Runs the signal through the instance in host blocks whose lengths cycle through `lengths`.
 test::Stereo runInBlocks(const host::Instance& instance, const test::Stereo& input,
                          const std::vector<int32_t>& lengths);

@@ -18,17 +18,6 @@ using namespace quelvar::conformance;
 
 namespace {
 
-bool same(const test::Stereo& a, const test::Stereo& b) {
-    return a.left == b.left && a.right == b.right;
-}
-
-std::string firstDifference(const test::Stereo& a, const test::Stereo& b) {
-    for (size_t i = 0; i < a.left.size(); ++i)
-        if (a.left[i] != b.left[i] || a.right[i] != b.right[i])
-            return "first difference at sample " + std::to_string(i);
-    return "";
-}
-
 // Block lengths an audio thread might deliver, shorter and longer than the announced 512.
 const std::vector<int32_t> kAudioBlocks = {64, 512, 37, 1000, 256, 4500, 128};
 

@@ -42,10 +42,6 @@ std::vector<test::Stereo> interleaved(const std::vector<const host::Instance*>& 
     return outputs;
 }
 
-bool same(const test::Stereo& a, const test::Stereo& b) {
-    return a.left == b.left && a.right == b.right;
-}
-
 // Lets every waiting thread go at once, so instance creation really overlaps.
 class StartGate {
 public:

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "effects/osmalith/parameters.h"
-#include "tests/osmwen/editor_driver.h"
+#include "tests/osmwen/window_checks.h"
 #include "tests/support/test_support.h"
 
 namespace quelvar {
@@ -15,22 +15,12 @@ namespace {
 
 using namespace QuelvarEffects::Osmalith;
 
-struct Box {
-    double left, top, right, bottom;
-};
-
 // The window is 484 wide: column pitch a = 68, response pitch q = 51.
 constexpr Box kHarmonicGraph{76, 48, 268, 157};
 constexpr Box kEnvelopeGraph{280, 48, 472, 123};
 constexpr Box kMenu{382, 220, 446, 236};
 constexpr Box kMenuLabel{314, 220, 382, 236};
 
-struct KnobCase {
-    int tag;
-    Box box;
-    uint32_t colour;
-    double dialOffsetY;
-};
 const KnobCase kKnobs[] = {
     {kHome, {76, 169, 132, 242}, Rgb(196, 128, 128), 0},
     {kSpread, {144, 169, 200, 242}, Rgb(128, 196, 128), 0},
@@ -40,16 +30,6 @@ const KnobCase kKnobs[] = {
     {kDecayTime, {382, 135, 421, 198}, Rgb(128, 196, 196), -4},
     {kDecayLevel, {433, 135, 472, 198}, Rgb(196, 128, 196), -4},
 };
-
-// Black on the rectangle's corners, not black just outside its top-left and bottom-right ones.
-void ExpectBlackPage(const Picture& p, const Box& b) {
-    const int l = static_cast<int>(b.left), t = static_cast<int>(b.top);
-    const int r = static_cast<int>(b.right) - 1, bottom = static_cast<int>(b.bottom) - 1;
-    EXPECT_EQ(p.at(l, t), kBlack) << l << "," << t;
-    EXPECT_EQ(p.at(r, bottom), kBlack) << r << "," << bottom;
-    EXPECT_NE(p.at(l - 1, t - 1), kBlack) << l << "," << t;
-    EXPECT_NE(p.at(r + 1, bottom + 1), kBlack) << r << "," << bottom;
-}
 
 class OsmalithWindow : public ::testing::Test {
 protected:
@@ -64,15 +44,7 @@ TEST_F(OsmalithWindow, ControlsSitWhereTheLayoutPutsThem) {
     ASSERT_EQ(p.width, 484);
     ASSERT_EQ(p.height, 256);
 
-    // Each knob's centre dot sits in the middle of its dial square, below the caption band.
-    for (const KnobCase& k : kKnobs) {
-        const double width = k.box.right - k.box.left;
-        const double captionBand = (k.box.bottom - k.box.top) - width;
-        const int cx = static_cast<int>(k.box.left + width / 2);
-        const int cy = static_cast<int>(k.box.top + k.dialOffsetY + captionBand + width / 2);
-        EXPECT_EQ(p.at(cx, cy), k.colour) << "knob " << k.tag;
-        EXPECT_EQ(p.at(cx + 2, cy + 2), k.colour) << "knob " << k.tag;
-    }
+    for (const KnobCase& k : kKnobs) ExpectKnobDot(p, k);
     // The graphs, the menu and its label are black pages whose corners lie on the rectangles.
     for (const Box& b : {kHarmonicGraph, kEnvelopeGraph, kMenu, kMenuLabel}) ExpectBlackPage(p, b);
 }

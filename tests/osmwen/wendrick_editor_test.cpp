@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "effects/wendrick/wendrick.h"
-#include "tests/osmwen/editor_driver.h"
+#include "tests/osmwen/window_checks.h"
 #include "tests/support/test_support.h"
 
 namespace quelvar {
@@ -15,20 +15,11 @@ namespace {
 
 using namespace QuelvarEffects::Wendrick;
 
-struct Box {
-    double left, top, right, bottom;
-};
-
 // The window is 480 wide: a = 106, b = 70, F = 72, R = 180, g = 75.
 constexpr Box kGraph{390, 47, 468, 255};
 constexpr Box kMenu{284, 217, 378, 236};
 constexpr Box kMenuLabel{284, 198, 378, 217};
 
-struct KnobCase {
-    int tag;
-    Box box;
-    uint32_t colour;
-};
 const KnobCase kKnobs[] = {
     {kNumGrooves, {72, 48, 166, 168}, Rgb(196, 128, 128)},
     {kRange, {178, 48, 272, 168}, Rgb(196, 128, 196)},
@@ -56,23 +47,9 @@ TEST_F(WendrickWindow, ControlsSitWhereTheLayoutPutsThem) {
     const Picture p = window.picture();
     ASSERT_EQ(p.width, 480);
     ASSERT_EQ(p.height, 284);
-    for (const KnobCase& k : kKnobs) {
-        const double width = k.box.right - k.box.left;
-        const double captionBand = (k.box.bottom - k.box.top) - width;
-        const int cx = static_cast<int>(k.box.left + width / 2);
-        const int cy = static_cast<int>(k.box.top + captionBand + width / 2);
-        EXPECT_EQ(p.at(cx, cy), k.colour) << "knob " << k.tag;
-        EXPECT_EQ(p.at(cx + 2, cy + 2), k.colour) << "knob " << k.tag;
-    }
+    for (const KnobCase& k : kKnobs) ExpectKnobDot(p, k);
     // The graph, the menu and its label are black pages whose corners lie on the rectangles.
-    for (const Box& b : {kGraph, kMenu, kMenuLabel}) {
-        const int l = static_cast<int>(b.left), t = static_cast<int>(b.top);
-        const int r = static_cast<int>(b.right) - 1, bottom = static_cast<int>(b.bottom) - 1;
-        EXPECT_EQ(p.at(l, t), kBlack) << l << "," << t;
-        EXPECT_EQ(p.at(r, bottom), kBlack) << r << "," << bottom;
-        EXPECT_NE(p.at(l - 1, t - 1), kBlack) << l << "," << t;
-        EXPECT_NE(p.at(r + 1, bottom + 1), kBlack) << r << "," << bottom;
-    }
+    for (const Box& b : {kGraph, kMenu, kMenuLabel}) ExpectBlackPage(p, b);
 }
 
 Picture GraphOf(const Picture& p) {

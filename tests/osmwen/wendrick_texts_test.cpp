@@ -35,12 +35,7 @@ TEST(WendrickTexts, KnobsShowTheHostDisplayWithWholeSemitones) {
 
 TEST(WendrickTexts, MenuShowsTheLevelThatRuns) {
     WindowInProcess<BaseDLL, Editor> w;
-    const std::pair<float, int> cases[] = {{0.0f, 0}, {0.3f, 1}, {0.5f, 2}, {0.85f, 3}, {1.0f, 3}};
-    for (const auto& [value, entry] : cases) {
-        w.host().setParameter(kRenderLevel, value);
-        w.idle();
-        EXPECT_EQ(w.menuEntry(kRenderLevel), entry) << value;
-    }
+    ExpectMenuShowsTheLevelThatRuns(w, kRenderLevel);
 }
 
 }  // namespace

@@ -6,18 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/osmwen/editor_driver.h"
+#include "tests/osmwen/window_checks.h"
 #include "tests/support/test_support.h"
 
 namespace quelvar {
 namespace test {
 namespace {
-
-struct Box {
-    double left, top, right, bottom;
-    double centreX() const { return (left + right) / 2; }
-    double centreY() const { return (top + bottom) / 2; }
-};
 
 struct WindowCase {
     const char* product;

@@ -2,7 +2,10 @@
 // controls show: the texts under the knobs and the menu's entry.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <utility>
 
 #include "framework/base_dll_edit.h"
 #include "framework/gui/knob.h"
@@ -47,6 +50,18 @@ private:
     host::Instance instance;
     WindowDriver window;
 };
+
+// The menu shows the entry of the level that runs, whatever value the host sets: the top entry
+// covers 1.0 too.
+template <class Window>
+void ExpectMenuShowsTheLevelThatRuns(Window& w, int renderLevel) {
+    const std::pair<float, int> cases[] = {{0.0f, 0}, {0.3f, 1}, {0.5f, 2}, {0.85f, 3}, {1.0f, 3}};
+    for (const auto& [value, entry] : cases) {
+        w.host().setParameter(renderLevel, value);
+        w.idle();
+        EXPECT_EQ(w.menuEntry(renderLevel), entry) << value;
+    }
+}
 
 }  // namespace test
 }  // namespace quelvar

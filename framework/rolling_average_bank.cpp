@@ -1,10 +1,25 @@
 #include "framework/rolling_average_bank.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "framework/vector_clones.h"
 
 namespace QuelvarEffects {
+namespace {
+
+// One row into or out of every lane's sum. The rows are never the sums themselves; saying so
+// lets each pass vectorise, which a resize of dozens of rows at once needs (each lane still
+// adds and takes away in the same order, so its sum is the same).
+QUELVAR_VECTOR_CLONES void AddRow(float* __restrict sum, const float* __restrict values, int lanes) {
+    for (int j = 0; j < lanes; ++j) sum[j] += values[j];
+}
+
+QUELVAR_VECTOR_CLONES void SubtractRow(float* __restrict sum, const float* __restrict values, int lanes) {
+    for (int j = 0; j < lanes; ++j) sum[j] -= values[j];
+}
+
+}  // namespace
 
 RollingAverageBank::RollingAverageBank(int lanes)
     : laneCount(lanes),
@@ -13,22 +28,16 @@ RollingAverageBank::RollingAverageBank(int lanes)
       means(new float[lanes]()) {}
 
 void RollingAverageBank::push(const float* values) {
-    float* slot = row(writePos);
-    for (int j = 0; j < laneCount; ++j) {
-        slot[j] = values[j];
-        sums[j] += values[j];
-    }
+    std::memcpy(row(writePos), values, sizeof(float) * static_cast<size_t>(laneCount));
+    AddRow(sums.get(), values, laneCount);
     writePos = (writePos + 1) & kMask;
     ++count;
 }
 
 // Rows go in before the oldest one: the ring has room there while the window is not full.
 void RollingAverageBank::pushOldest(const float* values) {
-    float* slot = row(writePos - count - 1);
-    for (int j = 0; j < laneCount; ++j) {
-        slot[j] = values[j];
-        sums[j] += values[j];
-    }
+    std::memcpy(row(writePos - count - 1), values, sizeof(float) * static_cast<size_t>(laneCount));
+    AddRow(sums.get(), values, laneCount);
     ++count;
     if (clearedRows > 0) ++paddedRows;
 }
@@ -48,10 +57,7 @@ bool RollingAverageBank::consumeOldest() {
 // Subtracting a cleared row's zero would leave every sum as it is.
 void RollingAverageBank::pop() {
     if (count == 0) return;
-    if (!consumeOldest()) {
-        const float* oldest = row(writePos - count);
-        for (int j = 0; j < laneCount; ++j) sums[j] -= oldest[j];
-    }
+    if (!consumeOldest()) SubtractRow(sums.get(), row(writePos - count), laneCount);
     --count;
 }
 
@@ -139,10 +145,7 @@ void RollingAverageBank::StepTowardTarget() {
     float* sum = sums.get();
     std::fill(sum, sum + laneCount, 0.0f);
     const int newest = count - clearedRows - paddedRows;  // in the ring, after the cleared rows
-    auto add = [&](int age) {
-        const float* values = row(writePos - age);
-        for (int j = 0; j < laneCount; ++j) sum[j] += values[j];
-    };
+    auto add = [&](int age) { AddRow(sum, row(writePos - age), laneCount); };
     for (int age = count; age > count - paddedRows; --age) add(age);
     for (int age = newest; age >= 1; --age) add(age);
 }

@@ -21,16 +21,28 @@ QUELVAR_VECTOR_CLONES void SubtractRow(float* __restrict sum, const float* __res
 
 }  // namespace
 
-RollingAverageBank::RollingAverageBank(int lanes)
+namespace {
+
+int RingRows(int longest) {
+    int rows = 1;
+    while (rows < longest && rows < RollingAverageBank::kCapacity) rows *= 2;
+    return rows;
+}
+
+}  // namespace
+
+RollingAverageBank::RollingAverageBank(int lanes, int longest)
     : laneCount(lanes),
-      ring(new float[static_cast<size_t>(kCapacity) * lanes]()),
+      capacityRows(RingRows(longest)),
+      mask(capacityRows - 1),
+      ring(new float[static_cast<size_t>(capacityRows) * lanes]()),
       sums(new float[lanes]()),
       means(new float[lanes]()) {}
 
 void RollingAverageBank::push(const float* values) {
     std::memcpy(row(writePos), values, sizeof(float) * static_cast<size_t>(laneCount));
     AddRow(sums.get(), values, laneCount);
-    writePos = (writePos + 1) & kMask;
+    writePos = (writePos + 1) & mask;
     ++count;
 }
 
@@ -71,7 +83,7 @@ QUELVAR_VECTOR_CLONES void RollingAverageBank::Roll(const float* values) {
             slot[j] = values[j];
             sum[j] = sum[j] + values[j];
         }
-    } else if (count < kCapacity) {
+    } else if (count < capacityRows) {
         // As a push and then a pop: the new value is added first, then the oldest of the old
         // window (count places back from the slot just written) is taken away.
         const float* oldest = row(writePos - count);
@@ -86,7 +98,7 @@ QUELVAR_VECTOR_CLONES void RollingAverageBank::Roll(const float* values) {
             slot[j] = values[j];
         }
     }
-    writePos = (writePos + 1) & kMask;
+    writePos = (writePos + 1) & mask;
 }
 
 QUELVAR_VECTOR_CLONES void RollingAverageBank::GetVal(float* means) const {
@@ -107,7 +119,7 @@ void RollingAverageBank::Zero() {
 void RollingAverageBank::SetSize(int n) {
     n = std::max(n, 0);
     if (count < n) {
-        const int target = std::min(n, kCapacity);
+        const int target = std::min(n, capacityRows);
         GetVal(means.get());
         while (count < target) push(means.get());
     } else {
@@ -117,13 +129,13 @@ void RollingAverageBank::SetSize(int n) {
 }
 
 void RollingAverageBank::Restart(int n) {
-    count = std::min(std::max(n, 0), kCapacity);
+    count = std::min(std::max(n, 0), capacityRows);
     Zero();
     targetCount = count;
 }
 
 void RollingAverageBank::SetTarget(int n) {
-    targetCount = std::min(std::max(n, 0), kCapacity);
+    targetCount = std::min(std::max(n, 0), capacityRows);
     if (targetCount > count) GetVal(means.get());
 }
 

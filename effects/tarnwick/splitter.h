@@ -33,6 +33,8 @@ class Splitter {
 public:
     static constexpr int kBins = 513;      // bins of a 1024-point real transform
     static constexpr int kAveraged = 512;  // bins 1..511 have a running mean
+    // The longest running mean, in frames: half a second at the highest rate, 98200 Hz.
+    static constexpr int kLongestAverage = 95;
 
     Splitter();
 
@@ -52,7 +54,7 @@ public:
 
 private:
     // One running mean per bin 1..511 (lane k - 1), all resized and rolled together.
-    RollingAverageBank averages{kAveraged - 1};
+    RollingAverageBank averages{kAveraged - 1, kLongestAverage};
     int length = 0;  // frames the running means span; 0 until the first length is given
     // Lengths asked for since the last frame, oldest first. Each resize keeps what the one
     // before left, so all are made, not only the last. Should a host send more changes between

@@ -133,6 +133,9 @@ TEST(TarnwickSplitter, RunningMeanLengthAndRateGuard) {
     };
     for (const auto& l : lengths)
         EXPECT_EQ(AverageLength(l.length, l.rate), l.frames) << l.length << " at " << l.rate;
+    // Every length a host can reach fits the splitter's running means.
+    for (const auto& r : rates)
+        EXPECT_LE(AverageLength(0.0f, GuardedSampleRate(r.rate)), Splitter::kLongestAverage) << r.rate;
 }
 
 // Length changes reach the running means as the next frame starts, each in turn: a shrink then

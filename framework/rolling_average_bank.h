@@ -41,10 +41,10 @@ public:
 
     // A window of n zeros (n capped at capacity()), as Zero and then SetSize(n) would leave it.
     void Restart(int n);
-    // The window moves to length n (capped at capacity()) over the next Rolls: before each, a longer
-    // window drops up to kStepRows of its oldest rows (or, when n is at most kStepRows, is
-    // summed anew from its newest n rows), a shorter one gains up to kStepRows rows of the mean
-    // it had when asked, as its oldest values.
+    // The window moves to length n (capped at capacity()) over the next Rolls: before each, a
+    // longer window drops up to kStepRows of its oldest rows (or, when n is at most kStepRows,
+    // is summed anew from its newest n rows), a shorter one gains up to kStepRows rows of the
+    // mean it had when asked, as its oldest values.
     void SetTarget(int n);
 
 private:

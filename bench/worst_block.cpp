@@ -10,10 +10,16 @@
 //   mean   the jump blocks' mean cost over every position of the stream against the effect's
 //          frames; 1 when a jump adds no work.
 //   worst  the costliest jump block over those positions and both directions.
+//   settled  the costliest jump block against the costliest block of the stream once it has
+//          settled at the new value: near 1 when the jump costs no more than the new setting
+//          always costs (more overlaps, filters that move every block), above 1 by what the
+//          jump itself adds. The worst block of a whole frame period is the yardstick, since
+//          a setting that changes the frames moves them to other positions.
 // The first row, "(no change)", is the same measure with no jump: at 64 samples most blocks
 // carry no analysis frame and a few carry one, so even an unchanged stream has blocks several
-// times its mean. The second, "(suspend, resume)", is the block after a transport start. Every cost is the median of several runs, so a stray interruption of the
-// process does not count as the effect's.
+// times its mean. The second, "(suspend, resume)", is the block after a transport start.
+// Every cost is the median of several runs, so a stray interruption of the process does not
+// count as the effect's.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -87,6 +93,7 @@ private:
 struct Figures {
     double mean = 0.0;
     double worst = 0.0;
+    double settled = 0.0;
 };
 
 // Median cost of an unchanged block at each position, and the mean block.
@@ -121,6 +128,7 @@ Figures MeasureJump(Stream& stream, int index, const Baseline& baseline) {
     Figures figures;
     double sum = 0.0;
     for (float from : {0.0f, 1.0f}) {
+        double costliest = 0.0;
         for (int p = 0; p < positions; ++p) {
             std::vector<double> costs;
             for (int run = 0; run < kRuns; ++run) {
@@ -131,8 +139,13 @@ Figures MeasureJump(Stream& stream, int index, const Baseline& baseline) {
             }
             const double cost = Median(costs);
             sum += cost;
+            costliest = std::max(costliest, cost);
             figures.worst = std::max(figures.worst, cost / baseline.meanBlock);
         }
+        // The parameter is still at the new value.
+        const Baseline settled = MeasureBaseline(stream);
+        figures.settled = std::max(
+            figures.settled, costliest / *std::max_element(settled.atPosition.begin(), settled.atPosition.end()));
     }
     figures.mean = sum / (2.0 * positions) / baseline.meanBlock;
     effect.setParameter(index, original);
@@ -180,7 +193,8 @@ void Report(const std::string& product) {
 
     std::printf("\n%s  (mean block: %.1f us at 64, %.1f us at 512)\n", product.c_str(),
                 baselines[0].meanBlock * 1e6, baselines[1].meanBlock * 1e6);
-    std::printf("  %-22s %9s %9s %9s %9s\n", "parameter", "64 mean", "64 worst", "512 mean", "512 worst");
+    std::printf("  %-22s %9s %9s %9s %9s %11s %11s\n", "parameter", "64 mean", "64 worst", "512 mean",
+                "512 worst", "64 settled", "512 settled");
     std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f\n", "(no change)", 1.0,
                 *std::max_element(baselines[0].atPosition.begin(), baselines[0].atPosition.end()) / baselines[0].meanBlock,
                 1.0,
@@ -200,13 +214,15 @@ void Report(const std::string& product) {
             if (row[b].worst > highest[b].worst) highestName[b] = streams[b]->effect().parameterName(index);
             highest[b].worst = std::max(highest[b].worst, row[b].worst);
             highest[b].mean = std::max(highest[b].mean, row[b].mean);
+            highest[b].settled = std::max(highest[b].settled, row[b].settled);
         }
         const std::string name = std::to_string(index) + " " + streams[0]->effect().parameterName(index);
-        std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f\n", name.c_str(), row[0].mean, row[0].worst, row[1].mean, row[1].worst);
+        std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f %11.2f %11.2f\n", name.c_str(), row[0].mean, row[0].worst,
+                    row[1].mean, row[1].worst, row[0].settled, row[1].settled);
     }
-    std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f   (worst at 64: %s, at 512: %s)\n", "highest",
-                highest[0].mean, highest[0].worst, highest[1].mean, highest[1].worst,
-                highestName[0].c_str(), highestName[1].c_str());
+    std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f %11.2f %11.2f   (worst at 64: %s, at 512: %s)\n", "highest",
+                highest[0].mean, highest[0].worst, highest[1].mean, highest[1].worst, highest[0].settled,
+                highest[1].settled, highestName[0].c_str(), highestName[1].c_str());
 }
 
 }  // namespace

@@ -1,34 +1,55 @@
 #include "framework/rolling_average_bank.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "framework/vector_clones.h"
 
 namespace QuelvarEffects {
+namespace {
 
-RollingAverageBank::RollingAverageBank(int lanes)
+// One row into or out of every lane's sum. The rows are never the sums themselves; saying so
+// lets each pass vectorise, which a resize of dozens of rows at once needs (each lane still
+// adds and takes away in the same order, so its sum is the same).
+QUELVAR_VECTOR_CLONES void AddRow(float* __restrict sum, const float* __restrict values, int lanes) {
+    for (int j = 0; j < lanes; ++j) sum[j] += values[j];
+}
+
+QUELVAR_VECTOR_CLONES void SubtractRow(float* __restrict sum, const float* __restrict values, int lanes) {
+    for (int j = 0; j < lanes; ++j) sum[j] -= values[j];
+}
+
+}  // namespace
+
+namespace {
+
+int RingRows(int longest) {
+    int rows = 1;
+    while (rows < longest && rows < RollingAverageBank::kCapacity) rows *= 2;
+    return rows;
+}
+
+}  // namespace
+
+RollingAverageBank::RollingAverageBank(int lanes, int longest)
     : laneCount(lanes),
-      ring(new float[static_cast<size_t>(kCapacity) * lanes]()),
+      capacityRows(RingRows(longest)),
+      mask(capacityRows - 1),
+      ring(new float[static_cast<size_t>(capacityRows) * lanes]()),
       sums(new float[lanes]()),
       means(new float[lanes]()) {}
 
 void RollingAverageBank::push(const float* values) {
-    float* slot = row(writePos);
-    for (int j = 0; j < laneCount; ++j) {
-        slot[j] = values[j];
-        sums[j] += values[j];
-    }
-    writePos = (writePos + 1) & kMask;
+    std::memcpy(row(writePos), values, sizeof(float) * static_cast<size_t>(laneCount));
+    AddRow(sums.get(), values, laneCount);
+    writePos = (writePos + 1) & mask;
     ++count;
 }
 
 // Rows go in before the oldest one: the ring has room there while the window is not full.
 void RollingAverageBank::pushOldest(const float* values) {
-    float* slot = row(writePos - count - 1);
-    for (int j = 0; j < laneCount; ++j) {
-        slot[j] = values[j];
-        sums[j] += values[j];
-    }
+    std::memcpy(row(writePos - count - 1), values, sizeof(float) * static_cast<size_t>(laneCount));
+    AddRow(sums.get(), values, laneCount);
     ++count;
     if (clearedRows > 0) ++paddedRows;
 }
@@ -48,10 +69,7 @@ bool RollingAverageBank::consumeOldest() {
 // Subtracting a cleared row's zero would leave every sum as it is.
 void RollingAverageBank::pop() {
     if (count == 0) return;
-    if (!consumeOldest()) {
-        const float* oldest = row(writePos - count);
-        for (int j = 0; j < laneCount; ++j) sums[j] -= oldest[j];
-    }
+    if (!consumeOldest()) SubtractRow(sums.get(), row(writePos - count), laneCount);
     --count;
 }
 
@@ -65,7 +83,7 @@ QUELVAR_VECTOR_CLONES void RollingAverageBank::Roll(const float* values) {
             slot[j] = values[j];
             sum[j] = sum[j] + values[j];
         }
-    } else if (count < kCapacity) {
+    } else if (count < capacityRows) {
         // As a push and then a pop: the new value is added first, then the oldest of the old
         // window (count places back from the slot just written) is taken away.
         const float* oldest = row(writePos - count);
@@ -80,7 +98,7 @@ QUELVAR_VECTOR_CLONES void RollingAverageBank::Roll(const float* values) {
             slot[j] = values[j];
         }
     }
-    writePos = (writePos + 1) & kMask;
+    writePos = (writePos + 1) & mask;
 }
 
 QUELVAR_VECTOR_CLONES void RollingAverageBank::GetVal(float* means) const {
@@ -101,7 +119,7 @@ void RollingAverageBank::Zero() {
 void RollingAverageBank::SetSize(int n) {
     n = std::max(n, 0);
     if (count < n) {
-        const int target = std::min(n, kCapacity);
+        const int target = std::min(n, capacityRows);
         GetVal(means.get());
         while (count < target) push(means.get());
     } else {
@@ -111,13 +129,13 @@ void RollingAverageBank::SetSize(int n) {
 }
 
 void RollingAverageBank::Restart(int n) {
-    count = std::min(std::max(n, 0), kCapacity);
+    count = std::min(std::max(n, 0), capacityRows);
     Zero();
     targetCount = count;
 }
 
 void RollingAverageBank::SetTarget(int n) {
-    targetCount = std::min(std::max(n, 0), kCapacity);
+    targetCount = std::min(std::max(n, 0), capacityRows);
     if (targetCount > count) GetVal(means.get());
 }
 
@@ -139,10 +157,7 @@ void RollingAverageBank::StepTowardTarget() {
     float* sum = sums.get();
     std::fill(sum, sum + laneCount, 0.0f);
     const int newest = count - clearedRows - paddedRows;  // in the ring, after the cleared rows
-    auto add = [&](int age) {
-        const float* values = row(writePos - age);
-        for (int j = 0; j < laneCount; ++j) sum[j] += values[j];
-    };
+    auto add = [&](int age) { AddRow(sum, row(writePos - age), laneCount); };
     for (int age = count; age > count - paddedRows; --age) add(age);
     for (int age = newest; age >= 1; --age) add(age);
 }

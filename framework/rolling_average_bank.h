@@ -19,13 +19,17 @@ public:
     static constexpr int kCapacity = 2048;
     static constexpr int kStepRows = 16;
 
-    explicit RollingAverageBank(int lanes);
+    // Windows up to `longest` rows (at most kCapacity). The ring is the power of two that
+    // holds them: a short one stays in cache, where a full-size ring would bring every row
+    // a frame writes, and every row a resize writes, in from memory.
+    explicit RollingAverageBank(int lanes, int longest = kCapacity);
 
     int lanes() const { return laneCount; }
     int size() const { return count; }
     int target() const { return targetCount; }
+    int capacity() const { return capacityRows; }
 
-    // Every lane's window length, capped at 2048, keeping each lane's mean as SetSize does.
+    // Every lane's window length, capped at capacity(), keeping each lane's mean as SetSize does.
     void SetSize(int n);
     // values[lane] goes into each lane; the window keeps its length, or moves one step toward
     // the length SetTarget asked for.
@@ -35,18 +39,16 @@ public:
     // Every value in the window becomes 0; the length stays.
     void Zero();
 
-    // A window of n zeros (n capped at 2048), as Zero and then SetSize(n) would leave it.
+    // A window of n zeros (n capped at capacity()), as Zero and then SetSize(n) would leave it.
     void Restart(int n);
-    // The window moves to length n (capped at 2048) over the next Rolls: before each, a longer
-    // window drops up to kStepRows of its oldest rows (or, when n is at most kStepRows, is
-    // summed anew from its newest n rows), a shorter one gains up to kStepRows rows of the mean
-    // it had when asked, as its oldest values.
+    // The window moves to length n (capped at capacity()) over the next Rolls: before each, a
+    // longer window drops up to kStepRows of its oldest rows (or, when n is at most kStepRows,
+    // is summed anew from its newest n rows), a shorter one gains up to kStepRows rows of the
+    // mean it had when asked, as its oldest values.
     void SetTarget(int n);
 
 private:
-    static constexpr int kMask = kCapacity - 1;
-
-    float* row(int position) const { return ring.get() + static_cast<size_t>(position & kMask) * laneCount; }
+    float* row(int position) const { return ring.get() + static_cast<size_t>(position & mask) * laneCount; }
     void push(const float* values);
     void pushOldest(const float* values);
     void pop();
@@ -56,7 +58,9 @@ private:
     void StepTowardTarget();
 
     int laneCount;
-    std::unique_ptr<float[]> ring;  // kCapacity rows of laneCount values
+    int capacityRows;  // a power of two
+    int mask;
+    std::unique_ptr<float[]> ring;  // capacityRows rows of laneCount values
     std::unique_ptr<float[]> sums;
     std::unique_ptr<float[]> means;  // padding values; resizing allocates nothing
     int count = 0;

@@ -52,7 +52,13 @@ Splitter::Splitter() = default;
 void Splitter::SetAverageLength(int frames) {
     if (frames == length) return;
     length = frames;
-    averages.SetSize(frames);
+    if (pendingCount == kMaxPending) ApplyPendingLengths();
+    pendingLengths[pendingCount++] = frames;
+}
+
+void Splitter::ApplyPendingLengths() {
+    for (int i = 0; i < pendingCount; ++i) averages.SetSize(pendingLengths[i]);
+    pendingCount = 0;
 }
 
 QUELVAR_VECTOR_CLONES void Splitter::SpectralGenerate(const fftwf_complex* const in[2],
@@ -73,6 +79,7 @@ QUELVAR_VECTOR_CLONES void Splitter::SpectralGenerate(const fftwf_complex* const
     // The means before this frame's values join them. A mean of magnitudes is never below
     // zero; single-precision drift in the running sum can make it so after a loud passage,
     // which would push quiet bins toward the transient part whatever the bias.
+    if (pendingCount > 0) ApplyPendingLengths();
     averages.GetVal(mean + 1);
     for (int k = 1; k < kAveraged; ++k) mean[k] = MAX(0.0f, mean[k]);
     averages.Roll(midMagnitude + 1);

@@ -33,11 +33,15 @@ class Splitter {
 public:
     static constexpr int kBins = 513;      // bins of a 1024-point real transform
     static constexpr int kAveraged = 512;  // bins 1..511 have a running mean
+    // The longest running mean, in frames: half a second at the highest rate, 98200 Hz.
+    static constexpr int kLongestAverage = 95;
 
     Splitter();
 
     // Resizes every running mean when the length differs: a longer window is padded with its
-    // current mean, a shorter one drops its oldest frames, so the history carries over.
+    // current mean, a shorter one drops its oldest frames, so the history carries over. The
+    // resize is made, in the order asked, as the next frame starts: a host block that carries
+    // no frame, most of them at short block sizes, then pays nothing for a length change.
     void SetAverageLength(int frames);
 
     // Writes all bins of both output spectra from the input spectra and rolls this frame's mid
@@ -50,8 +54,15 @@ public:
 
 private:
     // One running mean per bin 1..511 (lane k - 1), all resized and rolled together.
-    RollingAverageBank averages{kAveraged - 1};
+    RollingAverageBank averages{kAveraged - 1, kLongestAverage};
     int length = 0;  // frames the running means span; 0 until the first length is given
+    // Lengths asked for since the last frame, oldest first. Each resize keeps what the one
+    // before left, so all are made, not only the last. Should a host send more changes between
+    // two frames than there is room for, the ones held are made at once.
+    static constexpr int kMaxPending = 8;
+    int pendingLengths[kMaxPending];
+    int pendingCount = 0;
+    void ApplyPendingLengths();
     // Scratch of one frame, bins 1..511. The per-bin steps run as separate passes so that the
     // ones free of the running means and of running sums vectorise.
     float leftMagnitude[kAveraged];

@@ -67,7 +67,7 @@ void BaseDLL::setSampleRate(float rate) {
 }
 
 // Audio thread, once per host call. A new Transition Len, or a new rate, resizes the running
-// means here and nowhere else, so they are never resized while a frame reads them.
+// means as the next frame starts, never while a frame reads them.
 void BaseDLL::startBlock() {
     const float length = value(kTransitionLength);
     splitter.SetAverageLength(AverageLength(length, guardedRate.load(std::memory_order_relaxed)));

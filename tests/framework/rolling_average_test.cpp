@@ -71,38 +71,43 @@ TEST(RollingAverage, SinglePrecisionDriftCanGoBelowZero) {
 
 // A bank of running means is many RollingAverages moving together: every lane must give the
 // very same bits as its own RollingAverage through any sequence of resizing, rolling and
-// clearing, including a full ring.
+// clearing, including a full ring; so does a bank made for short windows, whose short ring
+// wraps many times over the run.
 TEST(RollingAverageBank, EachLaneMatchesItsOwnRunningMeanBitForBit) {
-    constexpr int kLanes = 13;
-    QuelvarEffects::RollingAverageBank bank(kLanes);
-    std::vector<RollingAverage> single(kLanes);
-    std::mt19937 generator(3);
-    std::uniform_real_distribution<float> value(0.0f, 1000.0f);
-    std::uniform_int_distribution<int> size(1, 2100);
-    float in[kLanes], banked[kLanes];
+    for (const int longest : {QuelvarEffects::RollingAverageBank::kCapacity, 95}) {
+        SCOPED_TRACE(longest);
+        constexpr int kLanes = 13;
+        QuelvarEffects::RollingAverageBank bank(kLanes, longest);
+        ASSERT_GE(bank.capacity(), longest);
+        std::vector<RollingAverage> single(kLanes);
+        std::mt19937 generator(3);
+        std::uniform_real_distribution<float> value(0.0f, 1000.0f);
+        std::uniform_int_distribution<int> size(1, longest == bank.capacity() ? 2100 : bank.capacity());
+        float in[kLanes], banked[kLanes];
 
-    auto compare = [&](int step) {
-        bank.GetVal(banked);
-        for (int j = 0; j < kLanes; ++j)
-            ASSERT_EQ(banked[j], single[j].GetVal()) << "lane " << j << " step " << step;
-        ASSERT_EQ(bank.size(), single[0].size());
-    };
-    compare(-1);
-    for (int step = 0; step < 6000; ++step) {
-        const int action = step % 997 == 0 ? 2 : (step % 211 == 0 ? 1 : 0);
-        if (action == 1) {
-            const int n = size(generator);
-            bank.SetSize(n);
-            for (auto& mean : single) mean.SetSize(n);
-        } else if (action == 2) {
-            bank.Zero();
-            for (auto& mean : single) mean.Zero();
-        } else {
-            for (int j = 0; j < kLanes; ++j) in[j] = value(generator) * (j % 3 == 0 ? 1e-4f : 1.0f);
-            bank.Roll(in);
-            for (int j = 0; j < kLanes; ++j) single[j].Roll(in[j]);
+        auto compare = [&](int step) {
+            bank.GetVal(banked);
+            for (int j = 0; j < kLanes; ++j)
+                ASSERT_EQ(banked[j], single[j].GetVal()) << "lane " << j << " step " << step;
+            ASSERT_EQ(bank.size(), single[0].size());
+        };
+        compare(-1);
+        for (int step = 0; step < 6000; ++step) {
+            const int action = step % 997 == 0 ? 2 : (step % 211 == 0 ? 1 : 0);
+            if (action == 1) {
+                const int n = size(generator);
+                bank.SetSize(n);
+                for (auto& mean : single) mean.SetSize(n);
+            } else if (action == 2) {
+                bank.Zero();
+                for (auto& mean : single) mean.Zero();
+            } else {
+                for (int j = 0; j < kLanes; ++j) in[j] = value(generator) * (j % 3 == 0 ? 1e-4f : 1.0f);
+                bank.Roll(in);
+                for (int j = 0; j < kLanes; ++j) single[j].Roll(in[j]);
+            }
+            compare(step);
         }
-        compare(step);
     }
 }
 

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "effects/tarnwick/splitter.h"
 #include "effects/tarnwick/tarnwick.h"
+#include "framework/rolling_average_bank.h"
 
 using namespace QuelvarEffects::Tarnwick;
 
@@ -130,4 +133,44 @@ TEST(TarnwickSplitter, RunningMeanLengthAndRateGuard) {
     };
     for (const auto& l : lengths)
         EXPECT_EQ(AverageLength(l.length, l.rate), l.frames) << l.length << " at " << l.rate;
+    // Every length a host can reach fits the splitter's running means.
+    for (const auto& r : rates)
+        EXPECT_LE(AverageLength(0.0f, GuardedSampleRate(r.rate)), Splitter::kLongestAverage) << r.rate;
+}
+
+// Length changes reach the running means as the next frame starts, each in turn: a shrink then
+// a growth between two frames drops history and pads with the shorter window's mean, exactly as
+// had each been made when asked. A window bank resized at once is the reference; with only the
+// transient part sounding, every bin comes out scaled by 1 - min(f, mean) / f.
+TEST(TarnwickSplitter, LengthChangesBetweenFramesAreAllMadeInOrder) {
+    const std::vector<std::vector<int>> changesBefore = {
+        {6}, {}, {1, 9}, {}, {12, 2, 7}, {7}, {3, 40, 1, 25, 4, 30, 2, 18, 5, 11}, {}, {1}, {43},
+    };
+    const SplitSettings transientOnly{0.5f, 0.0f, 0.5f, 0.5f, 0.5f};
+    constexpr int kLanes = Splitter::kAveraged - 1;
+    Splitter splitter;
+    QuelvarEffects::RollingAverageBank reference(kLanes);
+    std::mt19937 generator(7);
+    std::uniform_real_distribution<float> magnitude(0.01f, 4.0f);
+    std::vector<float> mid(kLanes), mean(kLanes);
+    Frame frame;
+    for (int round = 0; round < 3; ++round)
+        for (const auto& changes : changesBefore) {
+            for (int length : changes) {
+                splitter.SetAverageLength(length);
+                reference.SetSize(length);
+            }
+            for (int k = 1; k < Splitter::kAveraged; ++k) {
+                mid[k - 1] = magnitude(generator);
+                frame.set(k, mid[k - 1], mid[k - 1]);
+            }
+            reference.GetVal(mean.data());
+            reference.Roll(mid.data());
+            frame.split(splitter, transientOnly);
+            for (int k = 1; k < Splitter::kAveraged; ++k) {
+                const float f = mid[k - 1];
+                const float s = std::max(0.0f, std::min(1.0f, std::min(f, std::max(0.0f, mean[k - 1])) / f));
+                ASSERT_EQ(frame.out[0][k][0], (1.0f - s) * f) << "bin " << k << " round " << round;
+            }
+        }
 }

@@ -15,5 +15,5 @@ function(quelvar_add_images product)
     COMMENT "Drawing ${product}'s window images"
     VERBATIM)
   add_library(${product}_images OBJECT "${source}")
-  target_include_directories(${product}_images PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${product}_images PRIVATE quelvar_editor)
 endfunction()

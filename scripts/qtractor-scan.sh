@@ -19,12 +19,20 @@ if [[ -z $scanner || ! -x $scanner ]]; then
     exit 77
 fi
 
-# Unique id and parameter count each of our effects must show.
-declare -A expected_id=(
-    [Veltrane]=0x2d2d2d94 [Osmalith]=0x2d2d2e5c [Wendrick]=0x2d2d2df8
-    [Tarnwick]=0x2d2d2ec0 [Brasquel]=0x2d2d2f24)
-declare -A expected_params=(
-    [Veltrane]=52 [Osmalith]=10 [Wendrick]=9 [Tarnwick]=6 [Brasquel]=2)
+# Name, unique id and parameter count each of our effects must show: the tests' identity
+# table, one effect to a line, e.g.   {"Brasquel", "Brasquel v1.5", 0x2D2D2F24, 2, 16},
+declare -A expected_name expected_id expected_params
+identity='^ *\{"([A-Za-z]+)", "([^"]+)", (0x[0-9A-Fa-f]+), ([0-9]+), [0-9]+\},'
+while IFS= read -r row; do
+    [[ $row =~ $identity ]] || continue
+    expected_name[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]}
+    expected_id[${BASH_REMATCH[1]}]=${BASH_REMATCH[3],,}
+    expected_params[${BASH_REMATCH[1]}]=${BASH_REMATCH[4]}
+done <"$root/tests/support/identities.h"
+if ((${#expected_id[@]} == 0)); then
+    echo "qtractor-scan: no identities read from tests/support/identities.h"
+    exit 1
+fi
 
 shopt -s nullglob
 plugins=("$plugin_dir"/*.so)
@@ -52,7 +60,7 @@ for plugin in "${plugins[@]}"; do
     fi
     IFS='|' read -r kind name audio _midi params _flags _path _index id <<<"$line"
     [[ $kind == VST ]] || fail "$product: listed as $kind"
-    [[ $name == "$product v1.5" ]] || fail "$product: name '$name'"
+    [[ $name == "${expected_name[$product]:-$product v1.5}" ]] || fail "$product: name '$name'"
     [[ $audio == 2:2 ]] || fail "$product: audio I/O $audio, expected 2:2"
     if [[ -n ${expected_id[$product]:-} ]]; then
         [[ ${params%%:*} == "${expected_params[$product]}" ]] ||

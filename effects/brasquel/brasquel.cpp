@@ -1,8 +1,6 @@
 #include "effects/brasquel/brasquel.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,7 +8,6 @@
 
 #include "framework/utilities.h"
 #include "framework/vector_clones.h"
-#include "platform/vst/editor.h"
 
 namespace QuelvarEffects {
 namespace Brasquel {
@@ -26,16 +23,16 @@ int SmoothingBins(float width) { return static_cast<int>((width * width) * (widt
 // Depth's unit value as the engine's mix factor, -1 (toward tones) to 1 (toward noise).
 float DepthFactor(float depth) { return 2.0f * depth - 1.0f; }
 
+// Depth shows its factor in percent, -100 to 100; Width the number of bins averaged.
+const ParameterInfo<Program> kParameters[kNumParams] = {
+    {"Depth", "%", &Program::depth,
+     [](float v, char* text) { itoa(static_cast<int>(DepthFactor(v) * 100.0f), text); }},
+    {"Width", "bands", &Program::width, [](float v, char* text) { itoa(SmoothingBins(v), text); }},
+};
+
 }  // namespace
 
-BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms, kNumParams, kEffectName) {
-    curProgram = 0;
-    setParameter(kWidth, programs[0].width);
-    setParameter(kDepth, programs[0].depth);
-    setNumOutputs(2);
-    setNumInputs(2);
-    canProcessReplacing(true);
-    noTail(true);
+BaseDLL::BaseDLL(vst::HostCallback host) : ProgramBankEffect(host, kParameters, kEffectName) {
     setInitialDelay(kReportedDelay);
     setUniqueID(kUniqueId);
     suspend();
@@ -49,54 +46,6 @@ void BaseDLL::suspend() {
 }
 
 void BaseDLL::RestartStream() { pipeline.Clear(); }
-
-void BaseDLL::setParameter(int32_t index, float value) {
-    Program& program = programs[curProgram];
-    if (index == kDepth) {
-        program.depth = value;
-        depth.store(value, std::memory_order_relaxed);
-    } else if (index == kWidth) {
-        program.width = value;
-        width.store(value, std::memory_order_relaxed);
-    }
-    if (editor) editor->setParameter(index, getParameter(index));
-}
-
-float BaseDLL::getParameter(int32_t index) {
-    if (index == kDepth) return depth.load(std::memory_order_relaxed);
-    if (index == kWidth) return width.load(std::memory_order_relaxed);
-    return 0.0f;
-}
-
-// Width before Depth, as the program record keeps them.
-void BaseDLL::setProgram(int32_t program) {
-    if (program < 0 || program >= kNumPrograms) return;
-    curProgram = program;
-    setParameter(kWidth, programs[program].width);
-    setParameter(kDepth, programs[program].depth);
-}
-
-void BaseDLL::setProgramName(char* name) { StoreProgramName(programs[curProgram].name, name); }
-
-void BaseDLL::getProgramName(char* name) {
-    ShowProgramName(programs[curProgram].name, curProgram, name);
-}
-
-void BaseDLL::getParameterName(int32_t index, char* text) {
-    if (index == kDepth) std::strcpy(text, "Depth");
-    if (index == kWidth) std::strcpy(text, "Width");
-}
-
-void BaseDLL::getParameterLabel(int32_t index, char* text) {
-    if (index == kDepth) std::strcpy(text, "%");
-    if (index == kWidth) std::strcpy(text, "bands");
-}
-
-// Depth shows its factor in percent, -100 to 100; Width the number of bins averaged.
-void BaseDLL::getParameterDisplay(int32_t index, char* text) {
-    if (index == kDepth) itoa(static_cast<int>(DepthFactor(getParameter(kDepth)) * 100.0f), text);
-    if (index == kWidth) itoa(SmoothingBins(getParameter(kWidth)), text);
-}
 
 // Audio thread. The frames delay the signal by 1024 samples; Depth 0.5 gives it back
 // unchanged but for its DC and Nyquist components.
@@ -152,9 +101,9 @@ constexpr int kTop = kHop - 1;  // the highest bin that is smoothed; 0 and 512 n
 // Each pass runs over both channels, so that the work the compiler can vectorise stays in
 // simple loops and the two serial running sums overlap.
 QUELVAR_VECTOR_CLONES void BaseDLL::SpectralGenerate() {
-    const int N = SmoothingBins(width.load(std::memory_order_relaxed));
+    const int N = SmoothingBins(value(kWidth));
     const int h = N / 2;
-    const float F = DepthFactor(depth.load(std::memory_order_relaxed));
+    const float F = DepthFactor(value(kDepth));
 
     // Depth 0 subtracts the whole average: silence. Computing it would let the frame
     // normalisation lift rounding residue to full level, so the frames are cleared instead.

@@ -4,17 +4,14 @@
 // each frame keeps the input's largest magnitude.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "framework/hop_frame_pipeline.h"
-#include "framework/input_copying_effect.h"
-#include "framework/program_name.h"
+#include "framework/program_bank.h"
 
 namespace QuelvarEffects {
 namespace Brasquel {
 
-constexpr int kNumPrograms = 16;
 constexpr int kNumParams = 2;
 constexpr int kFftLength = HopFramePipeline::kFftLength;
 constexpr int kHop = HopFramePipeline::kHop;
@@ -22,26 +19,17 @@ constexpr int kBins = HopFramePipeline::kBins;
 
 enum Parameter { kDepth = 0, kWidth = 1 };
 
+// Width before Depth: a program is replayed in this order.
 struct Program {
     float width = 0.5f;
     float depth = 0.5f;
-    char name[kProgramNameSize] = "Init";
 };
 
-class BaseDLL : public InputCopyingEffect {
+class BaseDLL : public ProgramBankEffect<Program, kNumParams> {
 public:
     explicit BaseDLL(vst::HostCallback host);
 
     void suspend() override;
-    void setParameter(int32_t index, float value) override;
-    float getParameter(int32_t index) override;
-    void setProgram(int32_t program) override;
-    void setProgramName(char* name) override;
-    void getProgramName(char* name) override;
-    void getParameterLabel(int32_t index, char* text) override;
-    void getParameterDisplay(int32_t index, char* text) override;
-    void getParameterName(int32_t index, char* text) override;
-
     void process(float** inputs, float** outputs, int32_t frames) override;
 
 protected:
@@ -57,10 +45,6 @@ private:
     float newMagnitude[2][kHop];
     float smoothed[2][kHop];
     float runningSum[2][kFftLength];  // the running sum after each step, 1..511 + N/2
-    // Written by host threads, read once per frame by the audio thread.
-    std::atomic<float> width{0.5f};
-    std::atomic<float> depth{0.5f};
-    Program programs[kNumPrograms];
 };
 
 }  // namespace Brasquel

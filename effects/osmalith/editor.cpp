@@ -30,7 +30,7 @@ constexpr KnobSpec kKnobs[7] = {
 // characters so they fit under the narrow response knobs ("-oo" stays whole).
 void KnobText(int index, float value, char text[20]) {
     char display[32];
-    ParameterDisplay(index, value, display);
+    kParameters[index].display(value, display);
     if (index == kAttackLevel || index == kDecayLevel) display[5] = 0;
     std::snprintf(text, 20, "%.19s", display);
 }

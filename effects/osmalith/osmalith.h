@@ -8,26 +8,18 @@
 
 #include "effects/osmalith/parameters.h"
 #include "effects/osmalith/resonance_vocoder.h"
-#include "framework/input_copying_effect.h"
+#include "framework/program_bank.h"
 
 namespace QuelvarEffects {
 namespace Osmalith {
 
-class BaseDLL : public InputCopyingEffect {
+class BaseDLL : public ProgramBankEffect<Program, kNumParams> {
 public:
     explicit BaseDLL(vst::HostCallback host);
 
     void suspend() override;
     void resume() override;
     void setSampleRate(float rate) override;
-    void setParameter(int32_t index, float value) override;
-    float getParameter(int32_t index) override;
-    void setProgram(int32_t program) override;
-    void setProgramName(char* name) override;
-    void getProgramName(char* name) override;
-    void getParameterLabel(int32_t index, char* text) override;
-    void getParameterDisplay(int32_t index, char* text) override;
-    void getParameterName(int32_t index, char* text) override;
 
     void process(float** inputs, float** outputs, int32_t frames) override;
 
@@ -40,6 +32,7 @@ public:
     void CheckForDropout(int64_t samples);
 
 protected:
+    void ParameterChanged(int32_t index, float previous, float value) override;
     void startBlock() override;
     void RestartStream() override;
 
@@ -51,8 +44,6 @@ private:
     // Restarts the stream at the given overlap count.
     void ResetStream(int overlaps);
 
-    Program programs[kNumPrograms];
-    CurrentValues currentValues{programs[0]};
     std::atomic<float> guardedRate{44100.0f};
     ResonanceVocoder vocoder;
     // Wall-clock second and samples counted since, for CheckForDropout.

@@ -1,7 +1,6 @@
 #include "effects/osmalith/parameters.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "framework/utilities.h"
 #include "framework/sample_rate.h"
@@ -14,28 +13,7 @@ namespace {
 // Decibel texts: 8 characters and the terminator.
 constexpr int32_t kDecibelText = 9;
 
-struct Texts {
-    const char* name;
-    const char* label;
-};
-
-const Texts kTexts[kNumParams] = {
-    {"Home", ""},           {"Spread", "%"},      {"Shape", ""},
-    {"Attack Time", "seconds"}, {"Attack Level", "Db"}, {"Decay Time", "seconds"},
-    {"Decay Level", "Db"},  {"Dry Out Lvl", "Db"}, {"Wet Out Lvl", "Db"},
-    {"Render Level", ""},
-};
-
-bool valid(int index) { return index >= 0 && index < kNumParams; }
-
 }  // namespace
-
-float Program::*const Program::kFields[kNumParams] = {
-    &Program::home,       &Program::spread,      &Program::shape,
-    &Program::attackTime, &Program::attackLevel, &Program::decayTime,
-    &Program::decayLevel, &Program::dryOut,      &Program::wetOut,
-    &Program::renderLevel,
-};
 
 // The times are set through their cube and fourth root so that both read 0.1 seconds; the
 // roots are taken in double precision from single-precision constants.
@@ -49,8 +27,7 @@ Program::Program()
       decayTime(static_cast<float>(std::pow(static_cast<double>(0.01f), static_cast<double>(0.25f)))),
       decayLevel(0.5f),
       dryOut(5.0f / 6.0f),
-      wetOut(5.0f / 12.0f),
-      name("Init") {}
+      wetOut(5.0f / 12.0f) {}
 
 int _CalcFFTOverlaps(float renderLevel) { return VocoderOverlaps(renderLevel); }
 
@@ -72,45 +49,36 @@ int AttackLength(float attackTime, int overlaps, float rate) {
     return MAX(1, static_cast<int>(frames));
 }
 
-void ParameterName(int index, char* text) { std::strcpy(text, valid(index) ? kTexts[index].name : ""); }
+namespace {
 
-void ParameterLabel(int index, char* text) { std::strcpy(text, valid(index) ? kTexts[index].label : ""); }
-
-void ParameterDisplay(int index, float v, char* text) {
-    using vst::AudioEffect;
-    *text = 0;
-    switch (index) {
-    case kHome:
-        ftoa(15.0f * v + 1.0f, text);
-        break;
-    case kSpread:
-        itoa(static_cast<int>(100.0f * v), text);
-        break;
-    case kShape:
-        ftoa(2.0f * v - 1.0f, text);
-        break;
-    case kAttackTime:
-        ftoa(static_cast<float>(2.0 * std::pow(static_cast<double>(v), 3.0)), text);
-        break;
-    case kDecayTime:
-        ftoa(static_cast<float>(10.0 * std::pow(static_cast<double>(v), 4.0)), text);
-        break;
-    case kAttackLevel:
-    case kDecayLevel:
-        AudioEffect::dB2string(v, text, kDecibelText);
-        break;
-    case kDryOut:
-    case kWetOut:
-        AudioEffect::dB2string(1.2f * v, text, kDecibelText);
-        break;
-    case kRenderLevel:
-        // 3.99 rather than 4 keeps the top of the range at "4".
-        itoa(static_cast<int>(3.99f * v) + 1, text);
-        break;
-    default:
-        break;
-    }
+void HomeText(float v, char* text) { ftoa(15.0f * v + 1.0f, text); }
+void SpreadText(float v, char* text) { itoa(static_cast<int>(100.0f * v), text); }
+void ShapeText(float v, char* text) { ftoa(2.0f * v - 1.0f, text); }
+void AttackTimeText(float v, char* text) {
+    ftoa(static_cast<float>(2.0 * std::pow(static_cast<double>(v), 3.0)), text);
 }
+void DecayTimeText(float v, char* text) {
+    ftoa(static_cast<float>(10.0 * std::pow(static_cast<double>(v), 4.0)), text);
+}
+void DecibelText(float v, char* text) { vst::AudioEffect::dB2string(v, text, kDecibelText); }
+void OutputText(float v, char* text) { vst::AudioEffect::dB2string(1.2f * v, text, kDecibelText); }
+// 3.99 rather than 4 keeps the top of the range at "4".
+void RenderLevelText(float v, char* text) { itoa(static_cast<int>(3.99f * v) + 1, text); }
+
+}  // namespace
+
+const ParameterInfo<Program> kParameters[kNumParams] = {
+    {"Home", "", &Program::home, HomeText},
+    {"Spread", "%", &Program::spread, SpreadText},
+    {"Shape", "", &Program::shape, ShapeText},
+    {"Attack Time", "seconds", &Program::attackTime, AttackTimeText},
+    {"Attack Level", "Db", &Program::attackLevel, DecibelText},
+    {"Decay Time", "seconds", &Program::decayTime, DecayTimeText},
+    {"Decay Level", "Db", &Program::decayLevel, DecibelText},
+    {"Dry Out Lvl", "Db", &Program::dryOut, OutputText},
+    {"Wet Out Lvl", "Db", &Program::wetOut, OutputText},
+    {"Render Level", "", &Program::renderLevel, RenderLevelText},
+};
 
 }  // namespace Osmalith
 }  // namespace QuelvarEffects

@@ -4,16 +4,14 @@
 // decide ties in the vocoder and the digits of the texts.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
+#include "framework/parameter_table.h"
 #include "framework/phase_vocoder.h"
-#include "framework/program_name.h"
 
 namespace QuelvarEffects {
 namespace Osmalith {
 
-constexpr int kNumPrograms = 16;
 constexpr int kNumParams = 10;
 constexpr int kNumStages = 16;
 constexpr int kFftLength = kVocoderLength;
@@ -36,10 +34,6 @@ enum Parameter {
 struct Program {
     Program();
 
-    // The field that holds parameter `index` (0..9).
-    float& value(int index) { return this->*kFields[index]; }
-    float value(int index) const { return this->*kFields[index]; }
-
     float renderLevel;
     float home;
     float spread;
@@ -50,25 +44,12 @@ struct Program {
     float decayLevel;
     float dryOut;
     float wetOut;
-    char name[kProgramNameSize];
-
-private:
-    static float Program::*const kFields[kNumParams];
 };
 
-// The current program's values by parameter index. Host threads write them, the audio thread
-// reads them once per block or per frame; nothing else is shared between the two.
-class CurrentValues {
-public:
-    explicit CurrentValues(const Program& program) {
-        for (int i = 0; i < kNumParams; ++i) set(i, program.value(i));
-    }
-    float operator[](int index) const { return values[index].load(std::memory_order_relaxed); }
-    void set(int index, float v) { values[index].store(v, std::memory_order_relaxed); }
+// Names, labels, program fields and display texts, by parameter index.
+extern const ParameterInfo<Program> kParameters[kNumParams];
 
-private:
-    std::atomic<float> values[kNumParams];
-};
+using CurrentValues = LiveValues<kNumParams>;
 
 // Analysis frames per 1024 samples for a Render Level: 2, 4, 8 or 16.
 int _CalcFFTOverlaps(float renderLevel);
@@ -86,10 +67,6 @@ float CalcVolScaleFactor(int h, float home, float spread, float shape);
 
 // Running-mean length in frames for the attack: 2 * Attack Time^3 seconds, at least 1.
 int AttackLength(float attackTime, int overlaps, float rate);
-
-void ParameterName(int index, char* text);
-void ParameterLabel(int index, char* text);
-void ParameterDisplay(int index, float value, char* text);
 
 }  // namespace Osmalith
 }  // namespace QuelvarEffects

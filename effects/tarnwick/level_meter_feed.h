@@ -7,7 +7,7 @@
 #include <atomic>
 
 #include "effects/tarnwick/splitter.h"
-#include "framework/gui/single_producer_queue.h"
+#include "framework/single_producer_queue.h"
 
 namespace QuelvarEffects {
 namespace Tarnwick {

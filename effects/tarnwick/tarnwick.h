@@ -9,13 +9,11 @@
 #include "effects/tarnwick/level_meter_feed.h"
 #include "effects/tarnwick/splitter.h"
 #include "framework/hop_frame_pipeline.h"
-#include "framework/input_copying_effect.h"
-#include "framework/program_name.h"
+#include "framework/program_bank.h"
 
 namespace QuelvarEffects {
 namespace Tarnwick {
 
-constexpr int kNumPrograms = 16;
 constexpr int kNumParams = 6;
 constexpr int kFftLength = HopFramePipeline::kFftLength;
 constexpr int kHop = HopFramePipeline::kHop;
@@ -36,10 +34,6 @@ struct Program {
     float stablePan = 0.5f;
     float transitionLength = 0.5f;
     float transitionBias = 0.5f;
-    char name[kProgramNameSize] = "Init";
-
-    // The value of a parameter index, or null for an index the record does not hold.
-    float* field(int32_t index);
 };
 
 // The integer part of the host's rate when that is a rate the effect supports, else 44100. A
@@ -50,20 +44,12 @@ int GuardedSampleRate(float rate);
 // 512 samples at the guarded rate, at least one.
 int AverageLength(float transitionLength, int guardedRate);
 
-class BaseDLL : public InputCopyingEffect {
+class BaseDLL : public ProgramBankEffect<Program, kNumParams> {
 public:
     explicit BaseDLL(vst::HostCallback host);
 
     void suspend() override;
     void setSampleRate(float rate) override;
-    void setParameter(int32_t index, float value) override;
-    float getParameter(int32_t index) override;
-    void setProgram(int32_t program) override;
-    void setProgramName(char* name) override;
-    void getProgramName(char* name) override;
-    void getParameterLabel(int32_t index, char* text) override;
-    void getParameterDisplay(int32_t index, char* text) override;
-    void getParameterName(int32_t index, char* text) override;
 
     void process(float** inputs, float** outputs, int32_t frames) override;
 
@@ -80,11 +66,8 @@ private:
     HopFramePipeline pipeline;
     Splitter splitter;
     LevelMeterFeed meters;
-    // Written by host threads, read by the audio thread once per block (the length) or once
-    // per frame (the rest).
-    std::atomic<float> live[kNumParams];
+    // Written by host threads, read by the audio thread once per block.
     std::atomic<int> guardedRate{44100};
-    Program programs[kNumPrograms];
 };
 
 }  // namespace Tarnwick

@@ -1,8 +1,6 @@
 #include "effects/wendrick/wendrick.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "framework/sample_rate.h"
 #include "framework/utilities.h"
@@ -15,29 +13,12 @@ constexpr int32_t kUniqueId = 0x2D2D2DF8;
 constexpr const char* kEffectName = "Wendrick v1.5";
 constexpr int32_t kDbTextSize = 9;  // eight characters and the terminator
 
-constexpr const char* kNames[kNumParams] = {
-    "Render Level", "Num Grooves",   "Range",       "Speed",       "Pitch Bias",
-    "Volume Bias",  "Loudest Pitch", "Dry Out Lvl", "Wet Out Lvl",
-};
-constexpr const char* kLabels[kNumParams] = {"", "", "st", "Hz", "", "", "%", "Db", "Db"};
-
-bool validIndex(int32_t index) { return index >= 0 && index < kNumParams; }
-
 int32_t ReportedDelay(int overlaps) { return VocoderLatency(overlaps); }
 
 // The roundings Wendrick's vocoder was tuned with.
 constexpr VocoderRounding kRounding = {true, true};
 
 }  // namespace
-
-float& Program::value(int index) {
-    float Program::*const fields[kNumParams] = {
-        &Program::renderLevel, &Program::numGrooves,   &Program::range,
-        &Program::speed,       &Program::pitchBias,    &Program::volumeBias,
-        &Program::loudestPitch, &Program::dryOut,      &Program::wetOut,
-    };
-    return this->*fields[index];
-}
 
 int OverlapsOf(float renderLevel) { return VocoderOverlaps(renderLevel); }
 
@@ -50,18 +31,32 @@ float GuardedSampleRate(float hostRate) {
     return SupportedRateOr44100(hostRate, {11025, 22050, 32000, 44100, 48000, 88200, 96000});
 }
 
-BaseDLL::BaseDLL(vst::HostCallback host) : InputCopyingEffect(host, kNumPrograms, kNumParams, kEffectName) {
-    // The live values start as program 0's, so the replay below changes no Render Level and
-    // tells the host nothing while it is still building the instance.
-    for (int i = 0; i < kNumParams; ++i) currentValues[i].store(programs[0].value(i));
-    setProgram(0);
+namespace {
+
+void GainText(float v, char* text) { vst::AudioEffect::dB2string(1.2f * v, text, kDbTextSize); }
+void BipolarText(float v, char* text) { ftoa(2.0f * v - 1.0f, text); }
+
+const ParameterInfo<Program> kParameters[kNumParams] = {
+    {"Render Level", "", &Program::renderLevel,
+     [](float v, char* text) { itoa(static_cast<int>(3.99f * v) + 1, text); }},
+    {"Num Grooves", "", &Program::numGrooves, [](float v, char* text) { itoa(GrooveCountOf(v), text); }},
+    {"Range", "st", &Program::range, [](float v, char* text) { ftoa(48.0f * v, text); }},
+    {"Speed", "Hz", &Program::speed,
+     [](float v, char* text) { ftoa((v >= 0.5f ? 1.0f : -1.0f) * SpeedHz(v), text); }},
+    {"Pitch Bias", "", &Program::pitchBias, BipolarText},
+    {"Volume Bias", "", &Program::volumeBias, BipolarText},
+    {"Loudest Pitch", "%", &Program::loudestPitch,
+     [](float v, char* text) { itoa(static_cast<int>(80.0f * v + 10.0f), text); }},
+    {"Dry Out Lvl", "Db", &Program::dryOut, GainText},
+    {"Wet Out Lvl", "Db", &Program::wetOut, GainText},
+};
+
+}  // namespace
+
+BaseDLL::BaseDLL(vst::HostCallback host) : ProgramBankEffect(host, kParameters, kEffectName) {
     overlaps = OverlapsOf(value(kRenderLevel));
     grooves.setCount(GrooveCountOf(value(kNumGrooves)));
-    setNumInputs(2);
-    setNumOutputs(2);
-    canProcessReplacing(true);
     setUniqueID(kUniqueId);
-    noTail(true);
     setInitialDelay(ReportedDelay(overlaps));
     reset();
 }
@@ -85,74 +80,13 @@ void BaseDLL::RestartStream() {
     reset();
 }
 
-// Any host thread. Only stores: the stream is reconfigured by the next block. A new Render
-// Level's delay is reported at once, stored before the host is told so it reads the new one.
-void BaseDLL::setParameter(int32_t index, float v) {
-    if (!validIndex(index)) return;
-    if (index == kRenderLevel) {
-        if (v == value(kRenderLevel)) return;
-        programs[curProgram].renderLevel = v;
-        currentValues[kRenderLevel].store(v, std::memory_order_relaxed);
-        setInitialDelay(ReportedDelay(OverlapsOf(v)));
-        ioChanged();
-        return;
-    }
-    programs[curProgram].value(index) = v;
-    currentValues[index].store(v, std::memory_order_relaxed);
-}
-
-float BaseDLL::getParameter(int32_t index) { return validIndex(index) ? value(index) : 0.0f; }
-
-// The program's values pass through the virtual setParameter, so an editor sees each of them.
-void BaseDLL::setProgram(int32_t program) {
-    if (program < 0 || program >= kNumPrograms) return;
-    curProgram = program;
-    for (int i = 0; i < kNumParams; ++i) setParameter(i, programs[program].value(i));
-}
-
-void BaseDLL::setProgramName(char* name) { StoreProgramName(programs[curProgram].name, name); }
-
-void BaseDLL::getProgramName(char* name) {
-    ShowProgramName(programs[curProgram].name, curProgram, name);
-}
-
-void BaseDLL::getParameterName(int32_t index, char* text) {
-    std::strcpy(text, validIndex(index) ? kNames[index] : "");
-}
-
-void BaseDLL::getParameterLabel(int32_t index, char* text) {
-    std::strcpy(text, validIndex(index) ? kLabels[index] : "");
-}
-
-void BaseDLL::getParameterDisplay(int32_t index, char* text) {
-    *text = 0;
-    if (!validIndex(index)) return;
-    const float v = value(index);
-    switch (index) {
-    case kRenderLevel:
-        itoa(static_cast<int>(3.99f * v) + 1, text);
-        break;
-    case kNumGrooves:
-        itoa(GrooveCountOf(v), text);
-        break;
-    case kRange:
-        ftoa(48.0f * v, text);
-        break;
-    case kSpeed:
-        ftoa((v >= 0.5f ? 1.0f : -1.0f) * SpeedHz(v), text);
-        break;
-    case kPitchBias:
-    case kVolumeBias:
-        ftoa(2.0f * v - 1.0f, text);
-        break;
-    case kLoudestPitch:
-        itoa(static_cast<int>(80.0f * v + 10.0f), text);
-        break;
-    case kDryOut:
-    case kWetOut:
-        dB2string(1.2f * v, text, kDbTextSize);
-        break;
-    }
+// Any host thread, after the value is stored. Only the delay follows at once: the stream is
+// reconfigured by the next block. A new Render Level's delay is stored before the host is told,
+// so it reads the new one.
+void BaseDLL::ParameterChanged(int32_t index, float previous, float v) {
+    if (index != kRenderLevel || v == previous) return;
+    setInitialDelay(ReportedDelay(OverlapsOf(v)));
+    ioChanged();
 }
 
 void BaseDLL::reconfigure() {

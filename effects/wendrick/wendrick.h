@@ -8,14 +8,12 @@
 
 #include "effects/wendrick/grooves.h"
 #include "effects/wendrick/groove_gather.h"
-#include "framework/input_copying_effect.h"
 #include "framework/phase_vocoder.h"
-#include "framework/program_name.h"
+#include "framework/program_bank.h"
 
 namespace QuelvarEffects {
 namespace Wendrick {
 
-constexpr int kNumPrograms = 16;
 constexpr int kNumParams = 9;
 
 enum Parameter {
@@ -40,9 +38,6 @@ struct Program {
     float loudestPitch = 0.5f;
     float dryOut = 0.0f;
     float wetOut = 0.8333333f;  // 1.2 times this is 1
-    char name[kProgramNameSize] = "Init";
-
-    float& value(int index);
 };
 
 // Analysis frames per 1024 samples for a Render Level value: 2, 4, 8 or 16.
@@ -52,20 +47,12 @@ int GrooveCountOf(float numGrooves);
 // The host's rate when its whole part is a rate the effect supports, else 44100.
 float GuardedSampleRate(float hostRate);
 
-class BaseDLL : public InputCopyingEffect {
+class BaseDLL : public ProgramBankEffect<Program, kNumParams> {
 public:
     explicit BaseDLL(vst::HostCallback host);
 
     void setSampleRate(float rate) override;
     void suspend() override;
-    void setParameter(int32_t index, float value) override;
-    float getParameter(int32_t index) override;
-    void setProgram(int32_t program) override;
-    void setProgramName(char* name) override;
-    void getProgramName(char* name) override;
-    void getParameterLabel(int32_t index, char* text) override;
-    void getParameterDisplay(int32_t index, char* text) override;
-    void getParameterName(int32_t index, char* text) override;
 
     void process(float** inputs, float** outputs, int32_t frames) override;
 
@@ -75,6 +62,7 @@ public:
     float GetPhaseFromUnitPitch(float u) const;
 
 protected:
+    void ParameterChanged(int32_t index, float previous, float value) override;
     void startBlock() override;
     void RestartStream() override;
 
@@ -84,11 +72,7 @@ private:
     void reconfigure();
     void reset();
     void analysisFrame();
-    float value(int index) const { return currentValues[index].load(std::memory_order_relaxed); }
 
-    Program programs[kNumPrograms];
-    // The current program's values; written by host threads, read by the audio thread.
-    std::atomic<float> currentValues[kNumParams];
     std::atomic<float> hostRate{44100.0f};
 
     // Stream state, owned by the audio thread.

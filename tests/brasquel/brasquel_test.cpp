@@ -40,14 +40,7 @@ double binMagnitude(const std::vector<float>& signal, size_t start, int bin) {
 
 TEST(Brasquel, IdentityAsHostsSeeIt) {
     auto plugin = load("Brasquel");
-    EXPECT_EQ(plugin->effectName(), "Brasquel v1.5");
-    EXPECT_EQ(plugin->productString(), "Brasquel v1.5");
-    EXPECT_EQ(plugin->vendorString(), "Quelvar");
-    EXPECT_EQ(plugin->uniqueId(), 0x2D2D2F24);
-    EXPECT_EQ(plugin->numParams(), 2);
-    EXPECT_EQ(plugin->numPrograms(), 16);
-    EXPECT_EQ(plugin->record()->numInputs, 2);
-    EXPECT_EQ(plugin->record()->numOutputs, 2);
+    expectIdentity(*plugin, "Brasquel");
     EXPECT_EQ(plugin->initialDelay(), 512);
     EXPECT_EQ(plugin->parameterName(kDepth), "Depth");
     EXPECT_EQ(plugin->parameterLabel(kDepth), "%");

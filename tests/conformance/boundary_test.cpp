@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <map>
 
 #include "tests/conformance/conformance.h"
+#include "tests/support/identities.h"
 
 using namespace quelvar;
 using namespace quelvar::conformance;
@@ -68,16 +68,6 @@ void expectSameOutput(const host::Instance& a, const host::Instance& b, const ch
     EXPECT_TRUE(outA.left == outB.left && outA.right == outB.right) << what;
 }
 
-struct KnownIdentity {
-    int32_t uniqueId;
-    int32_t numParams;
-};
-
-const std::map<std::string, KnownIdentity> kKnownIdentities = {
-    {"Veltrane", {0x2D2D2D94, 52}}, {"Osmalith", {0x2D2D2E5C, 10}}, {"Wendrick", {0x2D2D2DF8, 9}},
-    {"Tarnwick", {0x2D2D2EC0, 6}},  {"Brasquel", {0x2D2D2F24, 2}},
-};
-
 }  // namespace
 
 class HostBoundary : public PluginTest {};
@@ -86,9 +76,12 @@ TEST_P(HostBoundary, IdentityAndCounts) {
     auto plugin = fresh();
     const host::Instance& effect = *plugin;
     const std::string name = boundedText(effect, vst::effGetEffectName, 0, vst::kMaxEffectNameSize);
-    EXPECT_EQ(name, product() + " v1.5");
+    // A plug-in the table does not know yet still carries the family's naming.
+    const test::Identity* known = test::findIdentity(product());
+    EXPECT_EQ(name, known ? std::string(known->effectName) : product() + " v1.5");
     EXPECT_EQ(boundedText(effect, vst::effGetProductString, 0, vst::kMaxProductStringSize), name);
-    EXPECT_EQ(boundedText(effect, vst::effGetVendorString, 0, vst::kMaxVendorStringSize), "Quelvar");
+    EXPECT_EQ(boundedText(effect, vst::effGetVendorString, 0, vst::kMaxVendorStringSize),
+              test::kVendor);
 
     const vst::AEffect& record = *effect.record();
     EXPECT_EQ(record.magic, vst::kEffectMagic);
@@ -104,10 +97,10 @@ TEST_P(HostBoundary, IdentityAndCounts) {
     EXPECT_LE(record.initialDelay, 4096);
     EXPECT_EQ(effect.dispatch(vst::effGetVstVersion), vst::kVstVersion);
 
-    const auto known = kKnownIdentities.find(product());
-    if (known != kKnownIdentities.end()) {
-        EXPECT_EQ(record.uniqueID, known->second.uniqueId);
-        EXPECT_EQ(record.numParams, known->second.numParams);
+    if (known) {
+        EXPECT_EQ(record.uniqueID, known->uniqueId);
+        EXPECT_EQ(record.numParams, known->numParams);
+        EXPECT_EQ(record.numPrograms, known->numPrograms);
     }
 }
 

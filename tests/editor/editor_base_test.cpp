@@ -9,7 +9,7 @@
 
 #include "framework/gui/aeff_gui_editor.h"
 #include "framework/gui/parameter_bridge.h"
-#include "framework/gui/single_producer_queue.h"
+#include "framework/single_producer_queue.h"
 #include "host/vst_host.h"
 #include "platform/gui/frame.h"
 #include "platform/vst/offscreen_editor.h"

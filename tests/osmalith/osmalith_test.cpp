@@ -54,14 +54,7 @@ std::vector<float> concat(std::vector<float> a, const std::vector<float>& b) {
 
 TEST(Osmalith, IdentityAsHostsSeeIt) {
     auto plugin = load("Osmalith");
-    EXPECT_EQ(plugin->effectName(), "Osmalith v1.5");
-    EXPECT_EQ(plugin->productString(), "Osmalith v1.5");
-    EXPECT_EQ(plugin->vendorString(), "Quelvar");
-    EXPECT_EQ(plugin->uniqueId(), 0x2D2D2E5C);
-    EXPECT_EQ(plugin->numParams(), 10);
-    EXPECT_EQ(plugin->numPrograms(), 16);
-    EXPECT_EQ(plugin->record()->numInputs, 2);
-    EXPECT_EQ(plugin->record()->numOutputs, 2);
+    expectIdentity(*plugin, "Osmalith");
     EXPECT_EQ(plugin->initialDelay(), 768);
     // Creating and starting an instance tells the host nothing.
     EXPECT_TRUE(plugin->events().delayAtIoChanged.empty());

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <random>
 
+#include "tests/support/identities.h"
+
 namespace quelvar {
 namespace test {
 
@@ -63,6 +65,19 @@ LoadedPlugin load(const std::string& product, float rate, int blockSize) {
     }
     loaded.instance->start(rate, blockSize);
     return loaded;
+}
+
+void expectIdentity(const host::Instance& instance, const std::string& product) {
+    const Identity* identity = findIdentity(product);
+    ASSERT_NE(identity, nullptr) << product << " is not in the identity table";
+    EXPECT_EQ(instance.effectName(), identity->effectName);
+    EXPECT_EQ(instance.productString(), identity->effectName);
+    EXPECT_EQ(instance.vendorString(), kVendor);
+    EXPECT_EQ(instance.uniqueId(), identity->uniqueId);
+    EXPECT_EQ(instance.numParams(), identity->numParams);
+    EXPECT_EQ(instance.numPrograms(), identity->numPrograms);
+    EXPECT_EQ(instance.record()->numInputs, 2);
+    EXPECT_EQ(instance.record()->numOutputs, 2);
 }
 
 std::vector<float> binSine(size_t frames, double cycles, float amplitude) {

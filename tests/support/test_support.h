@@ -24,6 +24,10 @@ struct LoadedPlugin {
 };
 LoadedPlugin load(const std::string& product, float rate = 44100.0f, int blockSize = 512);
 
+// Checks the names, vendor, unique id, counts and stereo I/O a host reads against the product's
+// row of the identity table.
+void expectIdentity(const host::Instance& instance, const std::string& product);
+
 // A sine of `amplitude` with `cycles` periods per 1024 samples (bin-centred for the 1024-point
 // transforms when cycles is whole).
 std::vector<float> binSine(size_t frames, double cycles, float amplitude);

@@ -64,14 +64,7 @@ double peak(const std::vector<float>& signal, size_t from, size_t to) {
 
 TEST(Tarnwick, IdentityAsHostsSeeIt) {
     auto plugin = load("Tarnwick");
-    EXPECT_EQ(plugin->effectName(), "Tarnwick v1.5");
-    EXPECT_EQ(plugin->productString(), "Tarnwick v1.5");
-    EXPECT_EQ(plugin->vendorString(), "Quelvar");
-    EXPECT_EQ(plugin->uniqueId(), 0x2D2D2EC0);
-    EXPECT_EQ(plugin->numParams(), 6);
-    EXPECT_EQ(plugin->numPrograms(), 16);
-    EXPECT_EQ(plugin->record()->numInputs, 2);
-    EXPECT_EQ(plugin->record()->numOutputs, 2);
+    expectIdentity(*plugin, "Tarnwick");
     // Reported, though the frame pipeline delays by 1024.
     EXPECT_EQ(plugin->initialDelay(), 512);
 

@@ -51,14 +51,7 @@ double PhaseCycleRightGain(int steps) { return (1.0 + std::sin(2.5132742 + 0.072
 
 TEST(Veltrane, IdentityAsHostsSeeIt) {
     auto plugin = load("Veltrane");
-    EXPECT_EQ(plugin->effectName(), "Veltrane v1.5");
-    EXPECT_EQ(plugin->productString(), "Veltrane v1.5");
-    EXPECT_EQ(plugin->vendorString(), "Quelvar");
-    EXPECT_EQ(plugin->uniqueId(), 0x2D2D2D94);
-    EXPECT_EQ(plugin->numParams(), 52);
-    EXPECT_EQ(plugin->numPrograms(), 16);
-    EXPECT_EQ(plugin->record()->numInputs, 2);
-    EXPECT_EQ(plugin->record()->numOutputs, 2);
+    expectIdentity(*plugin, "Veltrane");
     EXPECT_EQ(plugin->initialDelay(), 512);
     EXPECT_TRUE(plugin->record()->flags & vst::kFlagCanReplace);
     EXPECT_TRUE(plugin->record()->flags & vst::kFlagNoSoundInStop);

@@ -38,14 +38,7 @@ void expectDryOnly(const std::vector<float>& out, const std::vector<float>& in, 
 
 TEST(Wendrick, IdentityNamesAndLabels) {
     auto plugin = load("Wendrick");
-    EXPECT_EQ(plugin->effectName(), "Wendrick v1.5");
-    EXPECT_EQ(plugin->productString(), "Wendrick v1.5");
-    EXPECT_EQ(plugin->vendorString(), "Quelvar");
-    EXPECT_EQ(plugin->uniqueId(), 0x2D2D2DF8);
-    EXPECT_EQ(plugin->numParams(), 9);
-    EXPECT_EQ(plugin->numPrograms(), 16);
-    EXPECT_EQ(plugin->record()->numInputs, 2);
-    EXPECT_EQ(plugin->record()->numOutputs, 2);
+    expectIdentity(*plugin, "Wendrick");
     EXPECT_EQ(plugin->initialDelay(), 768);
 
     const char* names[] = {"Render Level", "Num Grooves",   "Range",       "Speed",      "Pitch Bias",

@@ -1,0 +1,35 @@
+# quelvar_include_root(<target> <folder or header>... [EXCLUDE <file name>...])
+# Gives <target> an include root of its own in the build tree that holds only the headers
+# named: every header directly in each folder (but those EXCLUDEd, which another library of the
+# same folder owns), or the one header, under its usual path ("framework/fft.h"), linked to the
+# source. No target has the source root on its include path, so a target sees a library's
+# headers only by linking that library, and an include across the layers (platform ->
+# framework -> effects and host) fails to compile.
+function(quelvar_include_root target)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  set(root "${CMAKE_BINARY_DIR}/include/${target}")
+  file(REMOVE_RECURSE "${root}")
+  foreach(item IN LISTS ARG_UNPARSED_ARGUMENTS)
+    if(item MATCHES "\\.h$")
+      set(headers "${CMAKE_SOURCE_DIR}/${item}")
+      get_filename_component(folder "${item}" DIRECTORY)
+    else()
+      file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${item}/*.h")
+      set(folder "${item}")
+    endif()
+    file(MAKE_DIRECTORY "${root}/${folder}")
+    foreach(header IN LISTS headers)
+      get_filename_component(name "${header}" NAME)
+      if(name IN_LIST ARG_EXCLUDE)
+        continue()
+      endif()
+      file(CREATE_LINK "${header}" "${root}/${folder}/${name}" SYMBOLIC)
+    endforeach()
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE "${root}")
+  else()
+    target_include_directories(${target} PUBLIC "${root}")
+  endif()
+endfunction()

@@ -1,5 +1,7 @@
 #include "effects/wendrick/editor.h"
 
+#include <cstdio>
+
 #include "effects/wendrick/graph_view.h"
 #include "effects/wendrick/help_text.h"
 #include "effects/wendrick/wendrick.h"
@@ -28,26 +30,13 @@ constexpr KnobSpec kKnobs[6] = {
 // The knob's text for a value: the host's display text, except that Range shows whole
 // semitones where the host shows one decimal.
 void KnobText(int index, float v, char text[20]) {
-    switch (index) {
-    case kNumGrooves:
-        itoa(GrooveCountOf(v), text);
-        break;
-    case kRange:
+    if (index == kRange) {
         itoa(static_cast<int>(48.0f * v), text);
-        break;
-    case kSpeed:
-        ftoa((v >= 0.5f ? 1.0f : -1.0f) * SpeedHz(v), text);
-        break;
-    case kPitchBias:
-    case kVolumeBias:
-        ftoa(2.0f * v - 1.0f, text);
-        break;
-    case kLoudestPitch:
-        itoa(static_cast<int>(80.0f * v + 10.0f), text);
-        break;
-    default:
-        text[0] = 0;
+        return;
     }
+    char display[32];
+    kParameters[index].display(v, display);
+    std::snprintf(text, 20, "%.19s", display);
 }
 
 // Where everything sits for a background W pixels wide.

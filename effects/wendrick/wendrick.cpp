@@ -36,6 +36,8 @@ namespace {
 void GainText(float v, char* text) { vst::AudioEffect::dB2string(1.2f * v, text, kDbTextSize); }
 void BipolarText(float v, char* text) { ftoa(2.0f * v - 1.0f, text); }
 
+}  // namespace
+
 const ParameterInfo<Program> kParameters[kNumParams] = {
     {"Render Level", "", &Program::renderLevel,
      [](float v, char* text) { itoa(static_cast<int>(3.99f * v) + 1, text); }},
@@ -50,8 +52,6 @@ const ParameterInfo<Program> kParameters[kNumParams] = {
     {"Dry Out Lvl", "Db", &Program::dryOut, GainText},
     {"Wet Out Lvl", "Db", &Program::wetOut, GainText},
 };
-
-}  // namespace
 
 BaseDLL::BaseDLL(vst::HostCallback host) : ProgramBankEffect(host, kParameters, kEffectName) {
     overlaps = OverlapsOf(value(kRenderLevel));

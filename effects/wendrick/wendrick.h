@@ -47,6 +47,9 @@ int GrooveCountOf(float numGrooves);
 // The host's rate when its whole part is a rate the effect supports, else 44100.
 float GuardedSampleRate(float hostRate);
 
+// Names, labels, program fields and display texts, by parameter index.
+extern const ParameterInfo<Program> kParameters[kNumParams];
+
 class BaseDLL : public ProgramBankEffect<Program, kNumParams> {
 public:
     explicit BaseDLL(vst::HostCallback host);

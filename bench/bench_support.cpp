@@ -44,7 +44,8 @@ void Run(benchmark::State& state, const host::Instance& effect,
 void RunEffect(benchmark::State& state, const std::string& product,
                const std::vector<std::pair<int, float>>& parameters) {
     std::string error;
-    auto library = host::PluginLibrary::open(std::string(QUELVAR_PLUGIN_DIR) + "/" + product + ".so", error);
+    auto library =
+        host::PluginLibrary::open(std::string(QUELVAR_PLUGIN_DIR) + "/" + product + ".so", error);
     if (!library) {
         state.SkipWithError(error.c_str());
         return;

@@ -33,9 +33,13 @@ void WendrickFloor(benchmark::State& state) {
 BENCHMARK(WendrickFloor)->Name("Wendrick/floor/overlaps")->Arg(2)->Arg(4)->Arg(8)->Arg(16);
 
 // The plug-in as a host loads it, with the best vector maths the machine has.
-void WendrickAtOverlaps(benchmark::State& state) { RunEffect(state, "Wendrick", Settings(state, kTenGrooves)); }
+void WendrickAtOverlaps(benchmark::State& state) {
+    RunEffect(state, "Wendrick", Settings(state, kTenGrooves));
+}
 BENCHMARK(WendrickAtOverlaps)->Name("Wendrick/overlaps")->Arg(2)->Arg(4)->Arg(8)->Arg(16);
-void WendrickFour(benchmark::State& state) { RunEffect(state, "Wendrick", Settings(state, kFourGrooves)); }
+void WendrickFour(benchmark::State& state) {
+    RunEffect(state, "Wendrick", Settings(state, kFourGrooves));
+}
 BENCHMARK(WendrickFour)->Name("Wendrick/4-grooves/overlaps")->Arg(2)->Arg(4)->Arg(8)->Arg(16);
 
 // Built here with AVX2 maths, the goal's machine; the per-bin passes take the AVX2 clones.
@@ -52,6 +56,11 @@ void WendrickAvx2(benchmark::State& state, float grooves) {
 void WendrickAvx2Ten(benchmark::State& state) { WendrickAvx2(state, kTenGrooves); }
 BENCHMARK(WendrickAvx2Ten)->Name("Wendrick-avx2/overlaps")->Arg(2)->Arg(4)->Arg(8)->Arg(16);
 void WendrickAvx2Four(benchmark::State& state) { WendrickAvx2(state, kFourGrooves); }
-BENCHMARK(WendrickAvx2Four)->Name("Wendrick-avx2/4-grooves/overlaps")->Arg(2)->Arg(4)->Arg(8)->Arg(16);
+BENCHMARK(WendrickAvx2Four)
+    ->Name("Wendrick-avx2/4-grooves/overlaps")
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16);
 
 }  // namespace

@@ -36,9 +36,9 @@ namespace host = quelvar::host;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kRate = 44100.0f;
-constexpr int kFramePeriod = 1024;   // every effect's frames repeat within this many samples
-constexpr int kRuns = 5;             // runs per position; the median is kept
-constexpr int kSettleSamples = 8192; // between jumps, so each jump starts from a settled state
+constexpr int kFramePeriod = 1024;    // every effect's frames repeat within this many samples
+constexpr int kRuns = 5;              // runs per position; the median is kept
+constexpr int kSettleSamples = 8192;  // between jumps, so each jump starts from a settled state
 
 double Median(std::vector<double> values) {
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
@@ -145,7 +145,8 @@ Figures MeasureJump(Stream& stream, int index, const Baseline& baseline) {
         // The parameter is still at the new value.
         const Baseline settled = MeasureBaseline(stream);
         figures.settled = std::max(
-            figures.settled, costliest / *std::max_element(settled.atPosition.begin(), settled.atPosition.end()));
+            figures.settled,
+            costliest / *std::max_element(settled.atPosition.begin(), settled.atPosition.end()));
     }
     figures.mean = sum / (2.0 * positions) / baseline.meanBlock;
     effect.setParameter(index, original);
@@ -178,7 +179,8 @@ Figures MeasureRestart(Stream& stream, const Baseline& baseline) {
 
 void Report(const std::string& product) {
     std::string error;
-    auto library = host::PluginLibrary::open(std::string(QUELVAR_PLUGIN_DIR) + "/" + product + ".so", error);
+    auto library =
+        host::PluginLibrary::open(std::string(QUELVAR_PLUGIN_DIR) + "/" + product + ".so", error);
     if (!library) {
         std::printf("%s: %s\n", product.c_str(), error.c_str());
         return;
@@ -193,15 +195,18 @@ void Report(const std::string& product) {
 
     std::printf("\n%s  (mean block: %.1f us at 64, %.1f us at 512)\n", product.c_str(),
                 baselines[0].meanBlock * 1e6, baselines[1].meanBlock * 1e6);
-    std::printf("  %-22s %9s %9s %9s %9s %11s %11s\n", "parameter", "64 mean", "64 worst", "512 mean",
-                "512 worst", "64 settled", "512 settled");
+    std::printf("  %-22s %9s %9s %9s %9s %11s %11s\n", "parameter", "64 mean", "64 worst",
+                "512 mean", "512 worst", "64 settled", "512 settled");
     std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f\n", "(no change)", 1.0,
-                *std::max_element(baselines[0].atPosition.begin(), baselines[0].atPosition.end()) / baselines[0].meanBlock,
+                *std::max_element(baselines[0].atPosition.begin(), baselines[0].atPosition.end()) /
+                    baselines[0].meanBlock,
                 1.0,
-                *std::max_element(baselines[1].atPosition.begin(), baselines[1].atPosition.end()) / baselines[1].meanBlock);
-    const Figures restart[2] = {MeasureRestart(*streams[0], baselines[0]), MeasureRestart(*streams[1], baselines[1])};
-    std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f\n", "(suspend, resume)", restart[0].mean, restart[0].worst,
-                restart[1].mean, restart[1].worst);
+                *std::max_element(baselines[1].atPosition.begin(), baselines[1].atPosition.end()) /
+                    baselines[1].meanBlock);
+    const Figures restart[2] = {MeasureRestart(*streams[0], baselines[0]),
+                                MeasureRestart(*streams[1], baselines[1])};
+    std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f\n", "(suspend, resume)", restart[0].mean,
+                restart[0].worst, restart[1].mean, restart[1].worst);
     Figures highest[2];
     std::string highestName[2];
     const int32_t count = streams[0]->effect().numParams();
@@ -211,18 +216,21 @@ void Report(const std::string& product) {
             // The blocks' usual cost right before the jumps: an earlier jump may have left the
             // effect in a state (a groove phase, a ring's fill) that costs more or less.
             row[b] = MeasureJump(*streams[b], index, MeasureBaseline(*streams[b]));
-            if (row[b].worst > highest[b].worst) highestName[b] = streams[b]->effect().parameterName(index);
+            if (row[b].worst > highest[b].worst)
+                highestName[b] = streams[b]->effect().parameterName(index);
             highest[b].worst = std::max(highest[b].worst, row[b].worst);
             highest[b].mean = std::max(highest[b].mean, row[b].mean);
             highest[b].settled = std::max(highest[b].settled, row[b].settled);
         }
-        const std::string name = std::to_string(index) + " " + streams[0]->effect().parameterName(index);
-        std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f %11.2f %11.2f\n", name.c_str(), row[0].mean, row[0].worst,
-                    row[1].mean, row[1].worst, row[0].settled, row[1].settled);
+        const std::string name =
+            std::to_string(index) + " " + streams[0]->effect().parameterName(index);
+        std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f %11.2f %11.2f\n", name.c_str(), row[0].mean,
+                    row[0].worst, row[1].mean, row[1].worst, row[0].settled, row[1].settled);
     }
-    std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f %11.2f %11.2f   (worst at 64: %s, at 512: %s)\n", "highest",
-                highest[0].mean, highest[0].worst, highest[1].mean, highest[1].worst, highest[0].settled,
-                highest[1].settled, highestName[0].c_str(), highestName[1].c_str());
+    std::printf("  %-22s %9.2f %9.2f %9.2f %9.2f %11.2f %11.2f   (worst at 64: %s, at 512: %s)\n",
+                "highest", highest[0].mean, highest[0].worst, highest[1].mean, highest[1].worst,
+                highest[0].settled, highest[1].settled, highestName[0].c_str(),
+                highestName[1].c_str());
 }
 
 }  // namespace

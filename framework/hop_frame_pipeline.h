@@ -38,7 +38,8 @@ public:
         for (int32_t done = 0; done < frames;) {
             // Samples up to the next frame boundary move as one run.
             const int64_t toBoundary = kFftLength - framePos;
-            const auto run = static_cast<int32_t>(frames - done < toBoundary ? frames - done : toBoundary);
+            const auto run =
+                static_cast<int32_t>(frames - done < toBoundary ? frames - done : toBoundary);
             const size_t bytes = static_cast<size_t>(run) * sizeof(float);
             for (int c = 0; c < 2; ++c) {
                 std::memcpy(channel[c].inputFrame.data() + framePos, inputs[c] + done, bytes);

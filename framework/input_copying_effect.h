@@ -59,12 +59,12 @@ private:
     // Audio thread, at a block start: takes the newest copies once the last ones were freed.
     void TakeNewCopies();
 
-    std::unique_ptr<Copies> active;          // audio thread only
-    std::atomic<Copies*> pending{nullptr};   // made by a host thread, not yet taken
-    std::atomic<Copies*> retired{nullptr};   // let go by the audio thread, not yet freed
+    std::unique_ptr<Copies> active;         // audio thread only
+    std::atomic<Copies*> pending{nullptr};  // made by a host thread, not yet taken
+    std::atomic<Copies*> retired{nullptr};  // let go by the audio thread, not yet freed
     std::atomic<int32_t> requestedLength{kDefaultCopyLength};
     std::atomic<int32_t> newestLength{kDefaultCopyLength};  // of the copies made last
-    std::atomic<bool> running{false};        // between resume and suspend
+    std::atomic<bool> running{false};                       // between resume and suspend
 };
 
 }  // namespace QuelvarEffects

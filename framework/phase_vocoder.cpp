@@ -64,7 +64,8 @@ VocoderGeometry VocoderGeometry::make(int overlaps, float rate, VocoderRounding 
     g.keep = kVocoderLength - g.hop;
     g.binWidth = static_cast<double>(rate) * (1.0 / kVocoderLength);
     g.expected = g.hop * kBinAngleSingle;
-    g.phasePerHertz = rounding.phaseRateByDivision ? kTwoPiSingle / g.binWidth : (1.0 / g.binWidth) * kTwoPiSingle;
+    g.phasePerHertz = rounding.phaseRateByDivision ? kTwoPiSingle / g.binWidth
+                                                   : (1.0 / g.binWidth) * kTwoPiSingle;
     g.halfTurnsByDivision = rounding.halfTurnsByDivision;
     return g;
 }
@@ -122,14 +123,16 @@ void PhaseVocoderChannel::Unwrap(const VocoderGeometry& geometry) {
         double d = now - static_cast<double>(lastPhase[k]);
         lastPhase[k] = static_cast<float>(now);
         d = d - k * geometry.expected;
-        const int32_t halfTurns = byDivision ? static_cast<int32_t>(d / kPi) : static_cast<int32_t>(d * kInversePiSingle);
+        const int32_t halfTurns =
+            byDivision ? static_cast<int32_t>(d / kPi) : static_cast<int32_t>(d * kInversePiSingle);
         d = d - static_cast<double>(EvenAwayFromZero(halfTurns)) * kPiSingle;
         const double trueBin = k + d * binsPerRadian;
         analysisFreq[k] = static_cast<float>(trueBin * geometry.binWidth);
     }
 }
 
-void PhaseVocoderChannel::Synthesise(const VocoderGeometry& geometry, float wetGain, float dryGain) {
+void PhaseVocoderChannel::Synthesise(const VocoderGeometry& geometry, float wetGain,
+                                     float dryGain) {
     AdvancePhases(geometry);
     SinCos(phase, sine, cosine, kVocoderHalf);
     FillSpectrum();
@@ -144,8 +147,10 @@ void PhaseVocoderChannel::AdvancePhases(const VocoderGeometry& geometry) {
     const double perOverlap = 1.0 / geometry.overlaps;
     for (int l = 1; l <= kVocoderHalf; ++l) {
         const double offset = static_cast<double>(synthesisFreq[l]) - geometry.binWidth * l;
-        const double increment = (offset * geometry.phasePerHertz) * perOverlap + l * geometry.expected;
-        const float wrapped = static_cast<float>(WrapPhase(static_cast<double>(phaseSum[l]) + increment));
+        const double increment =
+            (offset * geometry.phasePerHertz) * perOverlap + l * geometry.expected;
+        const float wrapped =
+            static_cast<float>(WrapPhase(static_cast<double>(phaseSum[l]) + increment));
         phaseSum[l] = wrapped;
         phase[l - 1] = wrapped;
     }
@@ -169,12 +174,15 @@ void PhaseVocoderChannel::FillSpectrum() {
 }
 
 QUELVAR_VECTOR_CLONES
-void PhaseVocoderChannel::OverlapAdd(const VocoderGeometry& geometry, float wetGain, float dryGain) {
-    for (int i = 0; i < kVocoderLength; ++i) outputAccumulator[i] += frameOut[i] * window[i] * wetGain;
+void PhaseVocoderChannel::OverlapAdd(const VocoderGeometry& geometry, float wetGain,
+                                     float dryGain) {
+    for (int i = 0; i < kVocoderLength; ++i)
+        outputAccumulator[i] += frameOut[i] * window[i] * wetGain;
     // The dry sample is the unwindowed input at the same place in the frame.
     for (int i = 0; i < geometry.hop; ++i)
         outputRing[i] = ClampSample(dryGain * inputRing[i] + outputAccumulator[i]);
-    std::memmove(outputAccumulator, outputAccumulator + geometry.hop, kVocoderLength * sizeof(float));
+    std::memmove(outputAccumulator, outputAccumulator + geometry.hop,
+                 kVocoderLength * sizeof(float));
     std::memmove(inputRing, inputRing + geometry.hop, geometry.keep * sizeof(float));
 }
 

@@ -45,7 +45,7 @@ struct VocoderGeometry {
     int hop = 256;
     int keep = 768;
     double binWidth = 44100.0 / kVocoderLength;  // hertz per bin
-    double expected = 0.0;       // phase advance per hop of a bin centre, per bin
+    double expected = 0.0;                       // phase advance per hop of a bin centre, per bin
     double phasePerHertz = 0.0;  // radians a hertz off a bin centre turns in 1024 samples
     bool halfTurnsByDivision = false;
 
@@ -109,15 +109,17 @@ private:
 // FIFO is full, `frame` runs (and sets writePos back to keep). Whole runs between frames are
 // copied at once.
 template <class Frame>
-void StreamStereo(PhaseVocoderChannel& left, PhaseVocoderChannel& right, int64_t& writePos, int keep,
-                  const float* const* in, float** out, int32_t n, Frame&& frame) {
+void StreamStereo(PhaseVocoderChannel& left, PhaseVocoderChannel& right, int64_t& writePos,
+                  int keep, const float* const* in, float** out, int32_t n, Frame&& frame) {
     for (int32_t done = 0; done < n;) {
-        const int32_t run = static_cast<int32_t>(
-            std::min<int64_t>(n - done, kVocoderLength - writePos));
+        const int32_t run =
+            static_cast<int32_t>(std::min<int64_t>(n - done, kVocoderLength - writePos));
         std::copy(in[0] + done, in[0] + done + run, left.inputRing + writePos);
         std::copy(in[1] + done, in[1] + done + run, right.inputRing + writePos);
-        std::copy(left.outputRing + (writePos - keep), left.outputRing + (writePos - keep) + run, out[0] + done);
-        std::copy(right.outputRing + (writePos - keep), right.outputRing + (writePos - keep) + run, out[1] + done);
+        std::copy(left.outputRing + (writePos - keep), left.outputRing + (writePos - keep) + run,
+                  out[0] + done);
+        std::copy(right.outputRing + (writePos - keep), right.outputRing + (writePos - keep) + run,
+                  out[1] + done);
         done += run;
         writePos += run;
         if (writePos == kVocoderLength) frame();

@@ -61,12 +61,15 @@ public:
     void setProgram(int32_t program) override {
         if (program < 0 || program >= kBankPrograms) return;
         curProgram = program;
-        for (int32_t index : replayOrder) setParameter(index, programs[program].*table[index].field);
+        for (int32_t index : replayOrder)
+            setParameter(index, programs[program].*table[index].field);
     }
 
     // Host thread.
     void setProgramName(char* name) override { StoreProgramName(names[curProgram], name); }
-    void getProgramName(char* name) override { ShowProgramName(names[curProgram], curProgram, name); }
+    void getProgramName(char* name) override {
+        ShowProgramName(names[curProgram], curProgram, name);
+    }
 
     // Host threads; an index outside the table gives an empty text.
     void getParameterName(int32_t index, char* text) override {

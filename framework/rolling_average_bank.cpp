@@ -11,11 +11,13 @@ namespace {
 // One row into or out of every lane's sum. The rows are never the sums themselves; saying so
 // lets each pass vectorise, which a resize of dozens of rows at once needs (each lane still
 // adds and takes away in the same order, so its sum is the same).
-QUELVAR_VECTOR_CLONES void AddRow(float* __restrict sum, const float* __restrict values, int lanes) {
+QUELVAR_VECTOR_CLONES void AddRow(float* __restrict sum, const float* __restrict values,
+                                  int lanes) {
     for (int j = 0; j < lanes; ++j) sum[j] += values[j];
 }
 
-QUELVAR_VECTOR_CLONES void SubtractRow(float* __restrict sum, const float* __restrict values, int lanes) {
+QUELVAR_VECTOR_CLONES void SubtractRow(float* __restrict sum, const float* __restrict values,
+                                       int lanes) {
     for (int j = 0; j < lanes; ++j) sum[j] -= values[j];
 }
 

@@ -48,7 +48,9 @@ public:
     void SetTarget(int n);
 
 private:
-    float* row(int position) const { return ring.get() + static_cast<size_t>(position & mask) * laneCount; }
+    float* row(int position) const {
+        return ring.get() + static_cast<size_t>(position & mask) * laneCount;
+    }
     void push(const float* values);
     void pushOldest(const float* values);
     void pop();

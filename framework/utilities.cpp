@@ -175,13 +175,11 @@ bool OpenUrlWith(const char opener[], const char url[]) {
         close(report[0]);
         return false;
     }
-    while (waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {}
     // The write end closes on a successful exec, so end of file means the opener runs.
     int error = 0;
     ssize_t got;
-    while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-    }
+    while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {}
     close(report[0]);
     return got == 0;
 }

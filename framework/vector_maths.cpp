@@ -65,7 +65,8 @@ struct Libmvec {
 const Libmvec libmvec;
 MathsPath active = libmvec.best;
 
-__attribute__((target("avx2"))) void Atan2WithAvx2(const double* y, const double* x, double* out, int n) {
+__attribute__((target("avx2"))) void Atan2WithAvx2(const double* y, const double* x, double* out,
+                                                   int n) {
     for (int i = 0; i < n; i += 4) {
         Doubles4 vy, vx;
         __builtin_memcpy(&vy, y + i, sizeof vy);
@@ -75,7 +76,8 @@ __attribute__((target("avx2"))) void Atan2WithAvx2(const double* y, const double
     }
 }
 
-__attribute__((target("avx2"))) void SinCosWithAvx2(const double* x, double* sine, double* cosine, int n) {
+__attribute__((target("avx2"))) void SinCosWithAvx2(const double* x, double* sine, double* cosine,
+                                                    int n) {
     for (int i = 0; i < n; i += 4) {
         Doubles4 vx;
         __builtin_memcpy(&vx, x + i, sizeof vx);
@@ -86,7 +88,8 @@ __attribute__((target("avx2"))) void SinCosWithAvx2(const double* x, double* sin
     }
 }
 
-__attribute__((target("avx512f"))) void Atan2WithAvx512(const double* y, const double* x, double* out, int n) {
+__attribute__((target("avx512f"))) void Atan2WithAvx512(const double* y, const double* x,
+                                                        double* out, int n) {
     for (int i = 0; i < n; i += 8) {
         Doubles8 vy, vx;
         __builtin_memcpy(&vy, y + i, sizeof vy);
@@ -96,8 +99,8 @@ __attribute__((target("avx512f"))) void Atan2WithAvx512(const double* y, const d
     }
 }
 
-__attribute__((target("avx512f"))) void SinCosWithAvx512(const double* x, double* sine, double* cosine,
-                                                         int n) {
+__attribute__((target("avx512f"))) void SinCosWithAvx512(const double* x, double* sine,
+                                                         double* cosine, int n) {
     for (int i = 0; i < n; i += 8) {
         Doubles8 vx;
         __builtin_memcpy(&vx, x + i, sizeof vx);
@@ -140,7 +143,8 @@ MathsPath BestMathsPath() {
 }
 
 MathsPath UseMathsPath(MathsPath wanted) {
-    active = static_cast<int>(wanted) <= static_cast<int>(BestMathsPath()) ? wanted : BestMathsPath();
+    active =
+        static_cast<int>(wanted) <= static_cast<int>(BestMathsPath()) ? wanted : BestMathsPath();
     return active;
 }
 

@@ -7,9 +7,9 @@
 #include "host/audio_file.h"
 #include "host/command_line.h"
 #include "host/demo_signal.h"
+#include "host/editor_command.h"
 #include "host/output_target.h"
 #include "host/progress_bar.h"
-#include "host/editor_command.h"
 #include "host/render.h"
 #include "host/vst_host.h"
 

@@ -173,7 +173,8 @@ bool parseEditorCommand(const std::vector<std::string>& args, EditorCommand& com
             if (!(text = value(i))) return false;
             EditorCommand::Action action{true, 0, 0, 0, 0};
             const size_t colon = text->find(':');
-            if (colon == std::string::npos || !point(text->substr(0, colon), action.x1, action.y1) ||
+            if (colon == std::string::npos ||
+                !point(text->substr(0, colon), action.x1, action.y1) ||
                 !point(text->substr(colon + 1), action.x2, action.y2)) {
                 error = "--drag takes X1,Y1:X2,Y2, not '" + *text + "'";
                 return false;

@@ -57,8 +57,8 @@ bool editorSize(const Instance& instance, int& width, int& height) {
 OffscreenEditor::~OffscreenEditor() { close(); }
 
 bool OffscreenEditor::open() {
-    opened = instance.dispatch(vst::effVendorSpecific, vst::kOffscreenMagic,
-                               vst::kOffscreenOpen) == 1;
+    opened =
+        instance.dispatch(vst::effVendorSpecific, vst::kOffscreenMagic, vst::kOffscreenOpen) == 1;
     return opened;
 }
 
@@ -77,9 +77,15 @@ void OffscreenEditor::mouse(int32_t kind, double x, double y, int32_t buttons) {
     idle();
 }
 
-void OffscreenEditor::press(double x, double y, int32_t buttons) { mouse(vst::kMouseDown, x, y, buttons); }
-void OffscreenEditor::move(double x, double y, int32_t buttons) { mouse(vst::kMouseMove, x, y, buttons); }
-void OffscreenEditor::release(double x, double y, int32_t buttons) { mouse(vst::kMouseUp, x, y, buttons); }
+void OffscreenEditor::press(double x, double y, int32_t buttons) {
+    mouse(vst::kMouseDown, x, y, buttons);
+}
+void OffscreenEditor::move(double x, double y, int32_t buttons) {
+    mouse(vst::kMouseMove, x, y, buttons);
+}
+void OffscreenEditor::release(double x, double y, int32_t buttons) {
+    mouse(vst::kMouseUp, x, y, buttons);
+}
 void OffscreenEditor::leave() { mouse(vst::kMouseLeave, 0, 0, 0); }
 
 void OffscreenEditor::click(double x, double y, int32_t buttons) {
@@ -89,8 +95,7 @@ void OffscreenEditor::click(double x, double y, int32_t buttons) {
 }
 
 // A user's drag: the pointer arrives, presses, moves in even steps, and lets go at the end.
-void OffscreenEditor::drag(double x1, double y1, double x2, double y2, int32_t buttons,
-                           int steps) {
+void OffscreenEditor::drag(double x1, double y1, double x2, double y2, int32_t buttons, int steps) {
     move(x1, y1, 0);
     press(x1, y1, buttons);
     for (int i = 1; i <= steps; ++i)

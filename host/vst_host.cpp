@@ -42,10 +42,8 @@ intptr_t hostCallback(vst::AEffect* effect, int32_t opcode, int32_t index, intpt
                       void* ptr, float opt) {
     (void)value;
     switch (opcode) {
-    case vst::audioMasterVersion:
-        return vst::kVstVersion;
-    case vst::audioMasterGetSampleRate:
-        return 44100;
+    case vst::audioMasterVersion: return vst::kVstVersion;
+    case vst::audioMasterGetSampleRate: return 44100;
     case vst::audioMasterGetVendorString:
         if (ptr) std::strcpy(static_cast<char*>(ptr), "Quelvar");
         return 1;
@@ -56,10 +54,10 @@ intptr_t hostCallback(vst::AEffect* effect, int32_t opcode, int32_t index, intpt
     case vst::audioMasterIOChanged:
     case vst::audioMasterBeginEdit:
     case vst::audioMasterEndEdit:
-        if (effect && effect->user) static_cast<Instance*>(effect->user)->record(opcode, index, opt);
+        if (effect && effect->user)
+            static_cast<Instance*>(effect->user)->record(opcode, index, opt);
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -79,7 +77,8 @@ Instance::~Instance() { dispatch(vst::effClose); }
 void Instance::record(int32_t opcode, int32_t index, float opt) {
     std::lock_guard<std::mutex> hold(eventLock);
     if (opcode == vst::audioMasterAutomate) hostEvents.automations.push_back({index, opt});
-    if (opcode == vst::audioMasterIOChanged) hostEvents.delayAtIoChanged.push_back(effect->initialDelay);
+    if (opcode == vst::audioMasterIOChanged)
+        hostEvents.delayAtIoChanged.push_back(effect->initialDelay);
     if (opcode == vst::audioMasterBeginEdit) ++hostEvents.beginEdits;
     if (opcode == vst::audioMasterEndEdit) ++hostEvents.endEdits;
     if (opcode != vst::audioMasterIOChanged) hostEvents.editorCalls.push_back({opcode, index, opt});
@@ -154,7 +153,9 @@ std::vector<std::string> Instance::programNames() const {
     return names;
 }
 
-void Instance::setSampleRate(float rate) const { dispatch(vst::effSetSampleRate, 0, 0, nullptr, rate); }
+void Instance::setSampleRate(float rate) const {
+    dispatch(vst::effSetSampleRate, 0, 0, nullptr, rate);
+}
 void Instance::setBlockSize(int32_t size) const { dispatch(vst::effSetBlockSize, 0, size); }
 void Instance::resume() const { dispatch(vst::effMainsChanged, 0, 1); }
 void Instance::suspend() const { dispatch(vst::effMainsChanged, 0, 0); }

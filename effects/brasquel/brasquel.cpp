@@ -18,7 +18,9 @@ constexpr int32_t kReportedDelay = 512;
 constexpr const char* kEffectName = "Brasquel v1.5";
 
 // Width's unit value as the number of bins the moving average spans, 2 to 1024.
-int SmoothingBins(float width) { return static_cast<int>((width * width) * (width * width) * 1022.0f) + 2; }
+int SmoothingBins(float width) {
+    return static_cast<int>((width * width) * (width * width) * 1022.0f) + 2;
+}
 
 // Depth's unit value as the engine's mix factor, -1 (toward tones) to 1 (toward noise).
 float DepthFactor(float depth) { return 2.0f * depth - 1.0f; }

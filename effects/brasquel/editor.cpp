@@ -50,7 +50,8 @@ constexpr AboutTitle kAboutTitle("Brasquel");
 
 }  // namespace
 
-Graph::Graph(const CRect& size, BaseDLL* effect) : CControl(size, nullptr, 0, nullptr), effect(effect) {}
+Graph::Graph(const CRect& size, BaseDLL* effect)
+    : CControl(size, nullptr, 0, nullptr), effect(effect) {}
 
 bool Graph::isTypeOf(const char* name) const {
     return std::strcmp(name, "Graph") == 0 || CControl::isTypeOf(name);
@@ -118,16 +119,15 @@ bool Editor::open(void* parent) {
     depthKnob = new Knob(CRect(16, 188 - c, 16 + c, 204), this, kDepth, *frame, background,
                          CColor(128, 128, 196), "Depth", "%", CPoint(0, 0), CPoint(0, 0));
     grouper->AddControl(depthKnob, 0);
-    widthKnob = new Knob(CRect(32 + c, 188 - c, 32 + 2 * c, 204), this, kWidth, *frame,
-                         background, CColor(196, 128, 128), "Width", "bands", CPoint(0, 0),
-                         CPoint(0, 0));
+    widthKnob = new Knob(CRect(32 + c, 188 - c, 32 + 2 * c, 204), this, kWidth, *frame, background,
+                         CColor(196, 128, 128), "Width", "bands", CPoint(0, 0), CPoint(0, 0));
     grouper->AddControl(widthKnob, 0);
     graph = new Graph(CRect(16, 40, W - 16, 172 - c), plugin);
     grouper->AddControl(graph, 0);
 
-    helpPanel = new Help(CRect(0, 0, W, 240), CRect(0.2 * W, 210, W - 0.2 * W, 228),
-                         grouper.get(), helptext, kSplitAboutLines, "Brasquel v1.5 HELP",
-                         kAboutTitle.text, kSplitAboutLineCount, 12, 12, kNormalFontSmall);
+    helpPanel = new Help(CRect(0, 0, W, 240), CRect(0.2 * W, 210, W - 0.2 * W, 228), grouper.get(),
+                         helptext, kSplitAboutLines, "Brasquel v1.5 HELP", kAboutTitle.text,
+                         kSplitAboutLineCount, 12, 12, kNormalFontSmall);
     frame->addView(helpPanel);
     grouper->AddGroupToFrame(0, false);
 

@@ -20,8 +20,8 @@ constexpr AboutTitle kAboutTitle("Osmalith");
 
 // Tags 0 to 6: the stage knobs (row 1), then the response knobs (row 2).
 constexpr KnobSpec kKnobs[7] = {
-    {196, 128, 128, "Home", ""},        {128, 196, 128, "Spread", "%"},
-    {128, 128, 196, "Shape", ""},       {196, 196, 128, "Attk Time", "s."},
+    {196, 128, 128, "Home", ""},         {128, 196, 128, "Spread", "%"},
+    {128, 128, 196, "Shape", ""},        {196, 196, 128, "Attk Time", "s."},
     {196, 162, 128, "Attk Level", "Db"}, {128, 196, 196, "Dcy Time", "s."},
     {196, 128, 196, "Dcy Level", "Db"},
 };
@@ -40,9 +40,9 @@ void KnobText(int index, float value, char text[20]) {
 struct Layout {
     explicit Layout(int width);
 
-    int a, q;                          // stage-knob pitch, response-knob pitch
-    int c1, c2, c3, c4, c5, c6, c7;    // column edges
-    int y1, y2;                        // tops of the stage and response knob rows
+    int a, q;                        // stage-knob pitch, response-knob pitch
+    int c1, c2, c3, c4, c5, c6, c7;  // column edges
+    int y1, y2;                      // tops of the stage and response knob rows
 };
 
 }  // namespace
@@ -61,7 +61,8 @@ Layout::Layout(int width) {
     y2 = 198 - (q - 5 + a / 4);
 }
 
-Editor::Editor(BaseDLL* effect) : LevelEditor<BaseDLL>(effect, {kDryOut, kWetOut, kRenderLevel, kNumParams}) {}
+Editor::Editor(BaseDLL* effect)
+    : LevelEditor<BaseDLL>(effect, {kDryOut, kWetOut, kRenderLevel, kNumParams}) {}
 
 Editor::~Editor() { close(); }
 
@@ -70,8 +71,8 @@ bool Editor::open(void* parentWindow) {
     const int W = static_cast<int>(background->getWidth());
     const Layout l(W);
 
-    addRenderMenu(Corners(l.c5, 220, (l.c7 + 2 * l.c6) / 3, 236), Corners((l.c3 + 2 * l.c4) / 3, 220, l.c5, 236),
-                  "Render Level:");
+    addRenderMenu(Corners(l.c5, 220, (l.c7 + 2 * l.c6) / 3, 236),
+                  Corners((l.c3 + 2 * l.c4) / 3, 220, l.c5, 236), "Render Level:");
     addLevelSliders(Corners(12, 58, 28, 244), Corners(48, 58, 64, 244), Corners(12, 48, 27, 57),
                     Corners(48, 48, 63, 57), Corners(28, 48, 47, 243));
 
@@ -96,8 +97,8 @@ bool Editor::open(void* parentWindow) {
     grouper->AddControl(envelopeGraph, 0);
 
     const double support = 0.4 * W;
-    finishOpen(CRect(0, 0, W, 256), CRect(support, 216, W - support, 234), helptext, "Osmalith v1.5 HELP",
-               kAboutTitle.text, 12, 14);
+    finishOpen(CRect(0, 0, W, 256), CRect(support, 216, W - support, 234), helptext,
+               "Osmalith v1.5 HELP", kAboutTitle.text, 12, 14);
     return true;
 }
 
@@ -116,7 +117,8 @@ void Editor::applyParameter(int32_t index, float value) {
         knob->setValue(value, text);
         if (opened) {
             knob->invalid();
-            VSTGUI::CView* graph = index < 3 ? static_cast<VSTGUI::CView*>(harmonicGraph) : envelopeGraph;
+            VSTGUI::CView* graph =
+                index < 3 ? static_cast<VSTGUI::CView*>(harmonicGraph) : envelopeGraph;
             if (graph) graph->invalid();
         }
     } else {

@@ -54,7 +54,8 @@ void HarmonicGraph::draw(VSTGUI::CDrawContext* context) {
         const float level = effect->CalcVolScaleFactor(i);
         const double top = B - static_cast<int>(static_cast<float>(B - T - 24) * level) - 12;
         const double bottom = B - 12;
-        if (bottom - top > 0) context->drawRect(CRect(left, top, right, bottom), VSTGUI::kDrawFilled);
+        if (bottom - top > 0)
+            context->drawRect(CRect(left, top, right, bottom), VSTGUI::kDrawFilled);
         // The number is centred under its bar across the whole stage slot, in the narrow face
         // at the graph's text size: the bar alone is too narrow for two digits.
         char number[12];
@@ -68,7 +69,8 @@ void HarmonicGraph::draw(VSTGUI::CDrawContext* context) {
     const CPoint origin(L + 7, B - 12);
     DrawArrow(context, origin, static_cast<int>(R - 12 - L), 0, VSTGUI::kGreenCColor, 4);
     DrawArrow(context, origin, 0, static_cast<int>(20 - (B - T)), VSTGUI::kGreenCColor, 4);
-    context->drawString("Harmonic additive levels", CRect(L + 10, T + 2, R, T + 12), VSTGUI::kLeftText, true);
+    context->drawString("Harmonic additive levels", CRect(L + 10, T + 2, R, T + 12),
+                        VSTGUI::kLeftText, true);
     setDirty(false);
 }
 
@@ -103,7 +105,8 @@ void EnvelopeGraph::draw(VSTGUI::CDrawContext* context) {
     const double sustainY = T + 14;
     const int sustainEnd = static_cast<int>(L + split);
     for (int x = static_cast<int>(p1.x); x < L + split; x += 9)
-        DrawThickLine(context, CPoint(x, sustainY), CPoint(MIN(x + 6, sustainEnd), sustainY), 1, green);
+        DrawThickLine(context, CPoint(x, sustainY), CPoint(MIN(x + 6, sustainEnd), sustainY), 1,
+                      green);
 
     // Decay: two seconds across, halving every T10 seconds from the decay level.
     const double decayTime = effect->getParameter(kDecayTime);
@@ -126,11 +129,13 @@ void EnvelopeGraph::draw(VSTGUI::CDrawContext* context) {
     }
 
     const CPoint attackLabel((p0.x + p1.x) / 2, (p0.y + p1.y) / 2);
-    context->drawString("attack", CRect(attackLabel.x, attackLabel.y, attackLabel.x + 64, attackLabel.y + 12),
+    context->drawString("attack",
+                        CRect(attackLabel.x, attackLabel.y, attackLabel.x + 64, attackLabel.y + 12),
                         VSTGUI::kLeftText, true);
     context->drawString("decay", CRect(labelAt.x + 2, labelAt.y - 12, labelAt.x + 66, labelAt.y),
                         VSTGUI::kLeftText, true);
-    context->drawString("Response envelope", CRect(L + 12, T + 2, R, T + 14), VSTGUI::kLeftText, true);
+    context->drawString("Response envelope", CRect(L + 12, T + 2, R, T + 14), VSTGUI::kLeftText,
+                        true);
     setDirty(false);
 }
 

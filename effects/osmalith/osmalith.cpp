@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ctime>
 
-
 namespace QuelvarEffects {
 namespace Osmalith {
 namespace {
@@ -84,7 +83,8 @@ void BaseDLL::CheckForDropout(int64_t samples) {
         return;
     }
     const int64_t elapsed = now - dropoutTime;
-    const int64_t limit = (elapsed * 7 * static_cast<int64_t>(guardedRate.load(std::memory_order_relaxed))) / 8;
+    const int64_t limit =
+        (elapsed * 7 * static_cast<int64_t>(guardedRate.load(std::memory_order_relaxed))) / 8;
     const float renderLevel = value(kRenderLevel);
     if (dropoutSamples >= limit)
         dropoutSamples = 0;

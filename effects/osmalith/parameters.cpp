@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "framework/utilities.h"
 #include "framework/sample_rate.h"
+#include "framework/utilities.h"
 #include "platform/vst/audio_effect.h"
 
 namespace QuelvarEffects {
@@ -22,9 +22,11 @@ Program::Program()
       home(0.0f),
       spread(0.25f),
       shape(0.5f),
-      attackTime(static_cast<float>(std::pow(static_cast<double>(0.05f), static_cast<double>(1.0f / 3.0f)))),
+      attackTime(static_cast<float>(
+          std::pow(static_cast<double>(0.05f), static_cast<double>(1.0f / 3.0f)))),
       attackLevel(0.5f),
-      decayTime(static_cast<float>(std::pow(static_cast<double>(0.01f), static_cast<double>(0.25f)))),
+      decayTime(
+          static_cast<float>(std::pow(static_cast<double>(0.01f), static_cast<double>(0.25f)))),
       decayLevel(0.5f),
       dryOut(5.0f / 6.0f),
       wetOut(5.0f / 12.0f) {}

@@ -66,13 +66,15 @@ void ResonanceVocoder::SetAvgMagnSizes(int length) {
     avgLength = length;
 }
 
-ResonanceVocoder::CallSettings ResonanceVocoder::Settings(const CurrentValues& values, float rate) const {
+ResonanceVocoder::CallSettings ResonanceVocoder::Settings(const CurrentValues& values,
+                                                          float rate) const {
     CallSettings call;
     call.geometry = VocoderGeometry::make(overlapCount, rate);
     const int hop = call.geometry.hop;
 
     // The held spectrum halves every T seconds.
-    const float T = static_cast<float>(10.0 * std::pow(static_cast<double>(values[kDecayTime]), 4.0));
+    const float T =
+        static_cast<float>(10.0 * std::pow(static_cast<double>(values[kDecayTime]), 4.0));
     call.decay = 0.0f;
     if (T > 0.0f) {
         const float exponent = -(static_cast<float>(hop) / rate) / T;
@@ -87,8 +89,8 @@ ResonanceVocoder::CallSettings ResonanceVocoder::Settings(const CurrentValues& v
     return call;
 }
 
-void ResonanceVocoder::process(float* const* in, float** out, int32_t n, const CurrentValues& values,
-                               float rate) {
+void ResonanceVocoder::process(float* const* in, float** out, int32_t n,
+                               const CurrentValues& values, float rate) {
     const CallSettings call = Settings(values, rate);
     const int keep = call.geometry.keep;
     if (writePos == 0) writePos = keep;
@@ -177,7 +179,8 @@ void ResonanceVocoder::CopyHarmonics(Channel& c, const float* stageLevels) {
         // only where the input is silent, so those bins are visited only then.
         FillGaps(freq, magn, 1, kAlwaysFilled + 1);
         const Longs4 any = reinterpret_cast<Longs4>(empty);
-        if ((any[0] | any[1] | any[2] | any[3]) != 0) FillGaps(freq, magn, kAlwaysFilled + 1, kHalf + 1);
+        if ((any[0] | any[1] | any[2] | any[3]) != 0)
+            FillGaps(freq, magn, kAlwaysFilled + 1, kHalf + 1);
     }
 }
 
@@ -200,7 +203,8 @@ void ResonanceVocoder::Hold(Channel& c, const CallSettings& call) {
         __builtin_memcpy(&held, c.heldMagn + l, sizeof held);
         __builtin_memcpy(&heldFreq, c.heldFreq + l, sizeof heldFreq);
         Floats8 entering = call.decayLevel * made;
-        const Floats8 size = reinterpret_cast<Floats8>(reinterpret_cast<Ints8>(entering) & magnitudeBits);
+        const Floats8 size =
+            reinterpret_cast<Floats8>(reinterpret_cast<Ints8>(entering) & magnitudeBits);
         entering = size < FLT_MIN ? Floats8{} : entering;
         const Ints8 louder = entering > held;
         held = louder ? entering : held;

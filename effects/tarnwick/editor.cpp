@@ -84,21 +84,16 @@ const char* const kMeterCaptions[3][2] = {
 void KnobText(int index, float value, char text[]) {
     text[0] = '\0';
     switch (index) {
-        case kTransientLevel:
-        case kStableLevel:
-            if (2 * value > 0)
-                ftoa(static_cast<float>(20 * std::log10(static_cast<double>(2 * value))), text);
-            else
-                std::strcpy(text, "  -oo   ");
-            break;
-        case kTransitionLength:
-            ftoa((1 - value) * (1 - value) * 0.5f, text);
-            break;
-        case kTransitionBias:
-            ftoa(2 * value - 1, text);
-            break;
-        default:
-            break;
+    case kTransientLevel:
+    case kStableLevel:
+        if (2 * value > 0)
+            ftoa(static_cast<float>(20 * std::log10(static_cast<double>(2 * value))), text);
+        else
+            std::strcpy(text, "  -oo   ");
+        break;
+    case kTransitionLength: ftoa((1 - value) * (1 - value) * 0.5f, text); break;
+    case kTransitionBias: ftoa(2 * value - 1, text); break;
+    default: break;
     }
 }
 
@@ -141,9 +136,9 @@ bool Editor::open(void* parent) {
         grouper->AddControl(meters[m], 0);
     }
 
-    helpPanel = new Help(CRect(0, 0, W, 420), CRect(0.2 * W, 260, W - 0.2 * W, 278),
-                         grouper.get(), helptext, kSplitAboutLines, "Tarnwick v1.5 HELP",
-                         kAboutTitle.text, kSplitAboutLineCount, 23, 16, kNormalFontBig);
+    helpPanel = new Help(CRect(0, 0, W, 420), CRect(0.2 * W, 260, W - 0.2 * W, 278), grouper.get(),
+                         helptext, kSplitAboutLines, "Tarnwick v1.5 HELP", kAboutTitle.text,
+                         kSplitAboutLineCount, 23, 16, kNormalFontBig);
     frame->addView(helpPanel);
     grouper->AddGroupToFrame(0, false);
 
@@ -152,8 +147,7 @@ bool Editor::open(void* parent) {
 
     // Frames and suspends from before this window existed do not concern its new meters.
     PartLevels stale;
-    while (plugin->Meters().Pop(stale)) {
-    }
+    while (plugin->Meters().Pop(stale)) {}
     plugin->Meters().TakeSuspend();
     opened = true;
     plugin->Meters().SetWanted(true);

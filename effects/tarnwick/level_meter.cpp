@@ -82,8 +82,8 @@ void LevelMeter::draw(CDrawContext* context) {
     for (int s = 0; s < kSegments; ++s) {
         const int top = 25 + ((15 - s) * columnHeight) / 16;
         const int bottom = 23 + ((16 - s) * columnHeight) / 16;
-        const CColor lit = s < kSegments - 1 ? CColor(static_cast<uint8_t>(17 * s), 255, 0)
-                                             : CColor(255, 0, 0);
+        const CColor lit =
+            s < kSegments - 1 ? CColor(static_cast<uint8_t>(17 * s), 255, 0) : CColor(255, 0, 0);
         for (int c = 0; c < 2; ++c) {
             CColor colour;
             // Segment 0 passes at any level: the bottom of each column is always lit.

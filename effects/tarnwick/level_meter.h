@@ -12,8 +12,8 @@ public:
     static constexpr int kSegments = 16;
 
     // Captions longer than 19 characters are cut.
-    LevelMeter(const VSTGUI::CRect& size, VSTGUI::CControlListener* listener,
-               VSTGUI::CFrame* frame, const char* caption1, const char* caption2);
+    LevelMeter(const VSTGUI::CRect& size, VSTGUI::CControlListener* listener, VSTGUI::CFrame* frame,
+               const char* caption1, const char* caption2);
     LevelMeter(const LevelMeter& other);
     ~LevelMeter() override;
 

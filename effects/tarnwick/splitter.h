@@ -6,7 +6,6 @@
 
 #include <fftw3.h>
 
-
 #include "framework/rolling_average_bank.h"
 
 namespace QuelvarEffects {

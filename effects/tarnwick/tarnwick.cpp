@@ -16,7 +16,9 @@ constexpr int kDecibelTextSize = 9;  // eight characters and the terminating zer
 // Transition Len's unit value as seconds of history.
 float TransitionSeconds(float v) { return (1.0f - v) * (1.0f - v) * 0.5f; }
 
-void LevelText(float v, char* text) { vst::AudioEffect::dB2string(2.0f * v, text, kDecibelTextSize); }
+void LevelText(float v, char* text) {
+    vst::AudioEffect::dB2string(2.0f * v, text, kDecibelTextSize);
+}
 void SecondsText(float v, char* text) { ftoa(TransitionSeconds(v), text); }
 // The pans and the bias, -1..1.
 void BipolarText(float v, char* text) { ftoa(2.0f * v - 1.0f, text); }
@@ -81,11 +83,8 @@ void BaseDLL::process(float** inputs, float** outputs, int32_t frames) {
 
 void BaseDLL::SpectralGenerate() {
     const SplitSettings settings{
-        value(kTransientLevel),
-        value(kStableLevel),
-        value(kTransientPan),
-        value(kStablePan),
-        value(kTransitionBias),
+        value(kTransientLevel), value(kStableLevel),    value(kTransientPan),
+        value(kStablePan),      value(kTransitionBias),
     };
     const fftwf_complex* const in[2] = {pipeline.inSpectrum(0), pipeline.inSpectrum(1)};
     fftwf_complex* const out[2] = {pipeline.outSpectrum(0), pipeline.outSpectrum(1)};

@@ -81,7 +81,9 @@ void pitchtoa(float pitch, char text[]) {
     itoa(octave, text + std::strlen(text));
 }
 
-float LfoFrequencyUnit(float hertz) { return std::sqrt(std::fabs(hertz - 0.1f) * kInverseFreqSpan); }
+float LfoFrequencyUnit(float hertz) {
+    return std::sqrt(std::fabs(hertz - 0.1f) * kInverseFreqSpan);
+}
 
 CPParam::CPParam() {
     const float oneHertz = std::sqrt(std::fabs(0.9f) * kInverseFreqSpan);
@@ -163,7 +165,9 @@ void CPParam::getParameterDisplay(int32_t k, char text[]) const {
     }
 }
 
-ControlPoint::ControlPoint(int slot, const BaseDLL* effect) : index(slot), owner(effect) { Reset(); }
+ControlPoint::ControlPoint(int slot, const BaseDLL* effect) : index(slot), owner(effect) {
+    Reset();
+}
 
 const CPParam& ControlPoint::GetParams() const { return owner->CurrentPointParams(index); }
 
@@ -193,7 +197,8 @@ bool ControlPoint::Update(float dt) {
         currentPitch = pitchNow;
         changed = true;
     }
-    const float panNow = MIN(1.0f, MAX(-1.0f, RawWaveFn(panPhase, p.panLfoShape) * p.panLfoAmp + p.pan));
+    const float panNow =
+        MIN(1.0f, MAX(-1.0f, RawWaveFn(panPhase, p.panLfoShape) * p.panLfoAmp + p.pan));
     if (Differs(panNow, currentPan)) {
         currentPan = panNow;
         changed = true;

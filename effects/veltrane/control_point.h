@@ -71,14 +71,14 @@ struct CPParam {
     float panLfoShapeUnit;
     float pitchLfoShapeUnit;
 
-    float pitch;            // semitones, 0..120
-    float pan;              // -1..+1
-    float pitchLfoFreq;     // Hz, 0.1..20
-    float pitchLfoAmp;      // semitones to each side, 0..48
-    float panLfoFreq;       // Hz, 0.1..20
-    float panLfoAmp;        // pan units to each side, 0..1
-    float panLfoPhase;      // degrees
-    float pitchLfoPhase;    // degrees
+    float pitch;          // semitones, 0..120
+    float pan;            // -1..+1
+    float pitchLfoFreq;   // Hz, 0.1..20
+    float pitchLfoAmp;    // semitones to each side, 0..48
+    float panLfoFreq;     // Hz, 0.1..20
+    float panLfoAmp;      // pan units to each side, 0..1
+    float panLfoPhase;    // degrees
+    float pitchLfoPhase;  // degrees
     WaveShapeEnum panLfoShape;
     WaveShapeEnum pitchLfoShape;
 

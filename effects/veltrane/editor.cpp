@@ -102,19 +102,19 @@ bool Editor::open(void* parent) {
     for (int i = 0; i < kPanels; ++i) {
         const int top = 67 + 470 * i / 6;
         const CRect at(0.5125 * W, top, 0.975 * W, top + 63);
-        pointPanels[i] = new CPParamEdit(at, this, kFirstPointParameter + kCPNumParams * i, i, sineBitmap,
-                                         sawBitmap, squareBitmap);
+        pointPanels[i] = new CPParamEdit(at, this, kFirstPointParameter + kCPNumParams * i, i,
+                                         sineBitmap, sawBitmap, squareBitmap);
         LoadPanel(i);
     }
     ShowPointCount();
 
-    graphView = new GraphView(CRect(0.025 * W, 68, 0.4875 * W + 1, 408), this, kFirstPointParameter, plugin,
-                              pointPanels, frame);
+    graphView = new GraphView(CRect(0.025 * W, 68, 0.4875 * W + 1, 408), this, kFirstPointParameter,
+                              plugin, pointPanels, frame);
     controlGrouper->AddControl(graphView, 0);
     graphView->Update();
 
-    shapeSelector = new WaveShapeEdit(CRect(0.25 * W, 419, 0.4875 * W, 442), this, kInterpShape, sineBitmap,
-                                      sawBitmap, squareBitmap);
+    shapeSelector = new WaveShapeEdit(CRect(0.25 * W, 419, 0.4875 * W, 442), this, kInterpShape,
+                                      sineBitmap, sawBitmap, squareBitmap);
     controlGrouper->AddControl(shapeSelector, 0);
     shapeSelector->setValue(plugin->getParameter(kInterpShape));
 
@@ -126,9 +126,9 @@ bool Editor::open(void* parent) {
     shapeCaption->SetText("Interpolation Shape:");
     controlGrouper->AddControl(shapeCaption, 0);
 
-    helpPanel = new Help(CRect(0, 0, W, 454), CRect(W / 3, 254, W - W / 3, 272), controlGrouper, kHelpText,
-                         kPublisherAboutLines, "Veltrane v1.5 HELP", kAboutTitle.text, kPublisherAboutLineCount, 24, 16,
-                         kNormalFontBig);
+    helpPanel = new Help(CRect(0, 0, W, 454), CRect(W / 3, 254, W - W / 3, 272), controlGrouper,
+                         kHelpText, kPublisherAboutLines, "Veltrane v1.5 HELP", kAboutTitle.text,
+                         kPublisherAboutLineCount, 24, 16, kNormalFontBig);
     frame->addView(helpPanel);
     helpPanel->remember();  // kept until close takes it out of the frame
     controlGrouper->AddGroupToFrame(0, false);
@@ -195,7 +195,8 @@ void Editor::applyParameter(int32_t index, float) {
         shapeSelector->setValue(plugin->getParameter(kInterpShape));
     } else if (index >= kFirstPointParameter && index < kNumParams) {
         const int k = FieldOf(index);
-        pointPanels[PanelOf(index)]->SetValue(k, DisplayFromParameter(k, plugin->getParameter(index)));
+        pointPanels[PanelOf(index)]->SetValue(k,
+                                              DisplayFromParameter(k, plugin->getParameter(index)));
     }
 }
 

@@ -11,13 +11,13 @@ namespace Veltrane {
 // The values the graph draws, copied from the effect in one hold of the point lock.
 struct GraphSnapshot {
     struct Point {
-        float panUnit, pitchUnit;                  // home position
-        float panLfoFreqUnit, pitchLfoFreqUnit;    // arrow colours
-        float panLfoAmpUnit, pitchLfoAmpUnit;      // arrow lengths
+        float panUnit, pitchUnit;                // home position
+        float panLfoFreqUnit, pitchLfoFreqUnit;  // arrow colours
+        float panLfoAmpUnit, pitchLfoAmpUnit;    // arrow lengths
     };
     int numPoints = 0;
     float interpShapeUnit = 0.0f;
-    Point points[5] = {};                          // by slot
+    Point points[5] = {};                            // by slot
     float currentPitch[5] = {}, currentPan[5] = {};  // ascending current pitch
 };
 

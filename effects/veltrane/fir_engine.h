@@ -74,7 +74,7 @@ private:
     int64_t binCount;
     int64_t position = 0;
     float scale;
-    FftwReal inputBlock;   // [0, N) gathered, [N, 2N) zero when transformed
+    FftwReal inputBlock;  // [0, N) gathered, [N, 2N) zero when transformed
     FftwComplex spectrum;
     FftwReal outputBlock;  // unscaled convolution of the last complete block
     std::vector<float> tail;

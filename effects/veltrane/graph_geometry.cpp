@@ -88,12 +88,12 @@ void SampleCurve(const GraphModel& m, const PlotScale& scale, std::vector<PlotPo
             const float t = static_cast<float>(y - up.y) / static_cast<float>(down.y - up.y);
             const float ux = static_cast<float>(up.x), dx = static_cast<float>(down.x);
             switch (shape) {
-                case kSaw: x = static_cast<int>((1.0f - t) * ux + t * dx); break;
-                case kSquare: x = t < 0.5f ? up.x : down.x; break;
-                default: {
-                    const float w = (1.0f - std::cos(kPi * t)) * 0.5f;
-                    x = static_cast<int>((1.0f - w) * ux + w * dx);
-                }
+            case kSaw: x = static_cast<int>((1.0f - t) * ux + t * dx); break;
+            case kSquare: x = t < 0.5f ? up.x : down.x; break;
+            default: {
+                const float w = (1.0f - std::cos(kPi * t)) * 0.5f;
+                x = static_cast<int>((1.0f - w) * ux + w * dx);
+            }
             }
         }
         out.push_back({x + kPlotMargin, y + kPlotMargin});
@@ -151,13 +151,15 @@ float PitchAmpOfDrag(double y, PlotPoint home, float startUnit, const PlotScale&
 }
 
 float PanFreqOfDrag(double x, PlotPoint home, float startUnit, const PlotScale& scale) {
-    const float r = std::fabs(std::trunc(static_cast<float>(x - home.x)) / static_cast<float>(scale.pw));
+    const float r =
+        std::fabs(std::trunc(static_cast<float>(x - home.x)) / static_cast<float>(scale.pw));
     return Limit(x >= home.x ? startUnit + r : startUnit - r, 0.0f, 1.0f);
 }
 
 float PitchFreqOfDrag(double y, PlotPoint home, float startUnit, const PlotScale& scale) {
     // Divided by the plot width too, so both axes cover the range over the same travel.
-    const float r = std::fabs(std::trunc(static_cast<float>(y - home.y)) / static_cast<float>(scale.pw));
+    const float r =
+        std::fabs(std::trunc(static_cast<float>(y - home.y)) / static_cast<float>(scale.pw));
     return Limit(y <= home.y ? startUnit + r : startUnit - r, 0.0f, 1.0f);
 }
 

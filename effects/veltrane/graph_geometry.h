@@ -44,10 +44,10 @@ struct PlotScale {
 struct GraphModel {
     int numPoints = 0;
     float interpShapeUnit = -1.0f;
-    std::array<PlotPoint, 5> home{};     // by point index
-    std::array<PlotPoint, 5> current{};  // ascending current pitch
-    std::array<int, 5> panSwing{}, pitchSwing{};       // arrow lengths
-    std::array<Rgb, 5> panColour{}, pitchColour{};     // arrow colours
+    std::array<PlotPoint, 5> home{};                // by point index
+    std::array<PlotPoint, 5> current{};             // ascending current pitch
+    std::array<int, 5> panSwing{}, pitchSwing{};    // arrow lengths
+    std::array<Rgb, 5> panColour{}, pitchColour{};  // arrow colours
     bool operator==(const GraphModel& o) const;
     bool operator!=(const GraphModel& o) const { return !(*this == o); }
 };
@@ -71,8 +71,8 @@ Arrow MakeArrow(PlotPoint home, int dx, int dy, const PlotScale& scale);
 int PointUnder(const GraphModel& model, double x, double y);
 
 // Values a drag sets, from the plot-relative mouse position.
-float PanOfDrag(double x, const PlotScale& scale);       // -1..1
-float PitchOfDrag(double y, const PlotScale& scale);     // semitones 0..120
+float PanOfDrag(double x, const PlotScale& scale);    // -1..1
+float PitchOfDrag(double y, const PlotScale& scale);  // semitones 0..120
 // Amplitude drag: the arrow tips follow the mouse pixel for pixel. Unit values 0..1.
 float PanAmpOfDrag(double x, PlotPoint home, float startUnit, const PlotScale& scale);
 float PitchAmpOfDrag(double y, PlotPoint home, float startUnit, const PlotScale& scale);

@@ -32,9 +32,9 @@ struct FieldPair {
 };
 FieldPair FieldsOf(DragTypeEnum type) {
     switch (type) {
-        case kDragLfoAmp: return {kCPPitchLfoAmp, kCPPanLfoAmp};
-        case kDragLfoFreq: return {kCPPitchLfoFreq, kCPPanLfoFreq};
-        default: return {kCPPitch, kCPPan};
+    case kDragLfoAmp: return {kCPPitchLfoAmp, kCPPanLfoAmp};
+    case kDragLfoFreq: return {kCPPitchLfoFreq, kCPPanLfoFreq};
+    default: return {kCPPitch, kCPPan};
     }
 }
 
@@ -48,7 +48,8 @@ GraphView::GraphView(const CRect& size, CControlListener* listener, int32_t tag,
     plotRect = CRect(size.left + kPlotMargin, size.top + kPlotMargin, size.right - kPlotMargin,
                      size.bottom - kPlotMargin);
     bufferRect = CRect(0, 0, size.getWidth(), size.getHeight());
-    scale = {static_cast<int>(size.getWidth()) - 2 * kPlotMargin, static_cast<int>(size.getHeight()) - 2 * kPlotMargin};
+    scale = {static_cast<int>(size.getWidth()) - 2 * kPlotMargin,
+             static_cast<int>(size.getHeight()) - 2 * kPlotMargin};
     curve.reserve(static_cast<size_t>(scale.ph) + 2);
     setWantsIdle(true);
     sceneBuffer = COffscreenContext::create(frame, size.getWidth(), size.getHeight());
@@ -189,7 +190,8 @@ void GraphView::draw(CDrawContext* context) {
     DrawCurve();
     for (int i = 0; i < n; ++i) {
         const PlotPoint p = model.home[i];
-        if (pointImages[i]) pointImages[i]->copyFrom(&c, CRect(p.x + 15, p.y + 15, p.x + 27, p.y + 27));
+        if (pointImages[i])
+            pointImages[i]->copyFrom(&c, CRect(p.x + 15, p.y + 15, p.x + 27, p.y + 27));
     }
     c.endDraw();
     c.copyFrom(context, size);
@@ -216,8 +218,10 @@ void GraphView::ReportIfChanged(int32_t index, float unit) {
 
 void GraphView::UpdateHighlightState(DragTypeEnum type, double x, double y) {
     int point = dragPoint;
-    if (dragPoint < 0) point = PointUnder(model, x, y);
-    else type = dragType;
+    if (dragPoint < 0)
+        point = PointUnder(model, x, y);
+    else
+        type = dragType;
     if (point == highlightPoint && type == highlightType) return;
     if (highlightPoint >= 0) {
         const FieldPair off = FieldsOf(highlightType);
@@ -235,7 +239,8 @@ void GraphView::UpdateHighlightState(DragTypeEnum type, double x, double y) {
 
 CMouseEventResult GraphView::onMouseDown(CPoint& where, const CButtonState& buttons) {
     // A click in the margin lands on the plot's edge.
-    const double x = std::max(std::min(where.x - plotRect.left, static_cast<double>(scale.pw)), 0.0);
+    const double x =
+        std::max(std::min(where.x - plotRect.left, static_cast<double>(scale.pw)), 0.0);
     const double y = std::max(std::min(where.y - plotRect.top, static_cast<double>(scale.ph)), 0.0);
     if (buttons.isLeftButton()) {
         const DragTypeEnum type = DragTypeOf(buttons);
@@ -273,18 +278,20 @@ CMouseEventResult GraphView::onMouseMoved(CPoint& where, const CButtonState& but
     const int k = dragPoint;
     const PlotPoint home = model.home[k];
     switch (dragType) {
-        case kDragMove:
-            if (x != home.x) SetParameter(ParameterOf(k, kCPPan), PanOfDrag(x, scale));
-            if (y != home.y) SetParameter(ParameterOf(k, kCPPitch), PitchOfDrag(y, scale));
-            break;
-        case kDragLfoAmp:
-            ReportIfChanged(ParameterOf(k, kCPPanLfoAmp), PanAmpOfDrag(x, home, dragStart[0], scale));
-            ReportIfChanged(ParameterOf(k, kCPPitchLfoAmp), PitchAmpOfDrag(y, home, dragStart[1], scale));
-            break;
-        case kDragLfoFreq:
-            ReportIfChanged(ParameterOf(k, kCPPanLfoFreq), PanFreqOfDrag(x, home, dragStart[0], scale));
-            ReportIfChanged(ParameterOf(k, kCPPitchLfoFreq), PitchFreqOfDrag(y, home, dragStart[1], scale));
-            break;
+    case kDragMove:
+        if (x != home.x) SetParameter(ParameterOf(k, kCPPan), PanOfDrag(x, scale));
+        if (y != home.y) SetParameter(ParameterOf(k, kCPPitch), PitchOfDrag(y, scale));
+        break;
+    case kDragLfoAmp:
+        ReportIfChanged(ParameterOf(k, kCPPanLfoAmp), PanAmpOfDrag(x, home, dragStart[0], scale));
+        ReportIfChanged(ParameterOf(k, kCPPitchLfoAmp),
+                        PitchAmpOfDrag(y, home, dragStart[1], scale));
+        break;
+    case kDragLfoFreq:
+        ReportIfChanged(ParameterOf(k, kCPPanLfoFreq), PanFreqOfDrag(x, home, dragStart[0], scale));
+        ReportIfChanged(ParameterOf(k, kCPPitchLfoFreq),
+                        PitchFreqOfDrag(y, home, dragStart[1], scale));
+        break;
     }
     return kMouseEventHandled;
 }

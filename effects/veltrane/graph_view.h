@@ -25,8 +25,8 @@ enum DragTypeEnum { kDragMove = 0, kDragLfoAmp = 1, kDragLfoFreq = 2 };
 class GraphView : public VSTGUI::CControl {
 public:
     // paramEdits: the editor's five panels, which the view lights while a drag changes them.
-    GraphView(const VSTGUI::CRect& size, VSTGUI::CControlListener* listener, int32_t tag, BaseDLL* effect,
-              CPParamEdit* const* paramEdits, VSTGUI::CFrame* frame);
+    GraphView(const VSTGUI::CRect& size, VSTGUI::CControlListener* listener, int32_t tag,
+              BaseDLL* effect, CPParamEdit* const* paramEdits, VSTGUI::CFrame* frame);
     ~GraphView() override;
 
     // UI thread: copies what the graph shows from the effect; marks the view dirty when
@@ -41,8 +41,10 @@ public:
     // UI thread, from the frame's redraw.
     void draw(VSTGUI::CDrawContext* context) override;
     // UI thread, mouse events and idle calls from the frame.
-    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
-    VSTGUI::CMouseEventResult onMouseMoved(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
+    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where,
+                                          const VSTGUI::CButtonState& buttons) override;
+    VSTGUI::CMouseEventResult onMouseMoved(VSTGUI::CPoint& where,
+                                           const VSTGUI::CButtonState& buttons) override;
     void onIdle() override;
 
 private:

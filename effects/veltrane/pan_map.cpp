@@ -35,7 +35,8 @@ float BlockSecondsAt(float rate) {
 
 // Runs while the rate is still the default 44100, so the table always holds 44100 Hz bins.
 void BaseDLL::CreatePitchBins() {
-    const float width = SupportedRate(sampleRate) ? sampleRate * (1.0f / 1024.0f) : kDefaultBinWidth;
+    const float width =
+        SupportedRate(sampleRate) ? sampleRate * (1.0f / 1024.0f) : kDefaultBinWidth;
     const float inverseLn2 = 1.0f / 0.6931472f;
     for (int k = 0; k < kEngineBlock; ++k) {
         const float m = MAX(static_cast<float>(k) * width, 1.0f);
@@ -109,7 +110,9 @@ void BaseDLL::WalkBins(int n, Interpolation interpolate) {
             else if (j == n)
                 p = (1.0f + sortedPan[n - 1]) * 0.5f;
             else
-                p = (1.0f + interpolate(k, sortedPitch[j - 1], sortedPan[j - 1], sortedPitch[j], sortedPan[j], x)) * 0.5f;
+                p = (1.0f + interpolate(k, sortedPitch[j - 1], sortedPan[j - 1], sortedPitch[j],
+                                        sortedPan[j], x)) *
+                    0.5f;
         }
         panMap[k] = MAX(0.0f, MIN(1.0f, p));
     }
@@ -117,7 +120,8 @@ void BaseDLL::WalkBins(int n, Interpolation interpolate) {
 
 class BaseDLL::CachedSineInterpolation {
 public:
-    explicit CachedSineInterpolation(std::array<SineWeight, kEngineBlock>& weights) : cache(weights) {}
+    explicit CachedSineInterpolation(std::array<SineWeight, kEngineBlock>& weights)
+        : cache(weights) {}
     float operator()(int k, float x0, float y0, float x1, float y1, float x) const {
         SineWeight& c = cache[static_cast<size_t>(k)];
         if (!(c.x0 == x0 && c.x1 == x1)) c = {x0, x1, SineInterpolation::Weight(x0, x1, x)};

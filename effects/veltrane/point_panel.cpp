@@ -28,14 +28,14 @@ struct ChildPlace {
 
 // Drawing order, which is also the order the children join the control group.
 constexpr ChildPlace kPlaces[CPParamEdit::kChildren] = {
-    {0, 2, "pitch LFO", kNone},         {0, 1, "pan LFO", kNone},
-    {1, 0, "home", kNone},              {2, 0, "amp", kNone},
-    {3, 0, "freq", kNone},              {4, 0, "phase", kNone},
-    {5, 0, "wave", kNone},              {1, 2, nullptr, kCPPitch},
-    {1, 1, nullptr, kCPPan},            {3, 2, nullptr, kCPPitchLfoFreq},
-    {2, 2, nullptr, kCPPitchLfoAmp},    {4, 2, nullptr, kCPPitchLfoPhase},
-    {3, 1, nullptr, kCPPanLfoFreq},     {2, 1, nullptr, kCPPanLfoAmp},
-    {4, 1, nullptr, kCPPanLfoPhase},    {5, 2, nullptr, kCPPitchLfoShape},
+    {0, 2, "pitch LFO", kNone},      {0, 1, "pan LFO", kNone},
+    {1, 0, "home", kNone},           {2, 0, "amp", kNone},
+    {3, 0, "freq", kNone},           {4, 0, "phase", kNone},
+    {5, 0, "wave", kNone},           {1, 2, nullptr, kCPPitch},
+    {1, 1, nullptr, kCPPan},         {3, 2, nullptr, kCPPitchLfoFreq},
+    {2, 2, nullptr, kCPPitchLfoAmp}, {4, 2, nullptr, kCPPitchLfoPhase},
+    {3, 1, nullptr, kCPPanLfoFreq},  {2, 1, nullptr, kCPPanLfoAmp},
+    {4, 1, nullptr, kCPPanLfoPhase}, {5, 2, nullptr, kCPPitchLfoShape},
     {5, 1, nullptr, kCPPanLfoShape},
 };
 constexpr float kColumns[6] = {0.015f, 0.21f, 0.36f, 0.52f, 0.68f, 0.83f};
@@ -49,8 +49,8 @@ int ChildOfField(int k) {
 
 }  // namespace
 
-CPParamEdit::CPParamEdit(const CRect& size, CControlListener* listener, int32_t tag, int pointIndex, CBitmap* sine,
-                         CBitmap* saw, CBitmap* square)
+CPParamEdit::CPParamEdit(const CRect& size, CControlListener* listener, int32_t tag, int pointIndex,
+                         CBitmap* sine, CBitmap* saw, CBitmap* square)
     : CControl(size, listener, tag, nullptr), pointIndex(pointIndex) {
     const auto w = static_cast<float>(static_cast<int>(size.right - size.left));
     const auto h = static_cast<float>(static_cast<int>(size.bottom - size.top));
@@ -105,12 +105,15 @@ MyValueEdit* CPParamEdit::Box(int k) const {
 }
 
 WaveShapeEdit* CPParamEdit::Cell(int k) const {
-    return k == kCPPanLfoShape || k == kCPPitchLfoShape ? static_cast<WaveShapeEdit*>(Field(k)) : nullptr;
+    return k == kCPPanLfoShape || k == kCPPitchLfoShape ? static_cast<WaveShapeEdit*>(Field(k))
+                                                        : nullptr;
 }
 
 void CPParamEdit::SetValue(int k, float d) {
-    if (MyValueEdit* box = Box(k)) box->setValue(d);  // the box's own, so its text follows
-    else if (WaveShapeEdit* cell = Cell(k)) cell->setValue(d);
+    if (MyValueEdit* box = Box(k))
+        box->setValue(d);  // the box's own, so its text follows
+    else if (WaveShapeEdit* cell = Cell(k))
+        cell->setValue(d);
 }
 
 void CPParamEdit::SetHighlight(int k, bool on) {

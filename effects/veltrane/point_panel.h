@@ -21,8 +21,9 @@ public:
     static constexpr int kChildren = 17;
 
     // The panel owns its children and releases them with itself; the icons stay the editor's.
-    CPParamEdit(const VSTGUI::CRect& size, VSTGUI::CControlListener* listener, int32_t tag, int pointIndex,
-                VSTGUI::CBitmap* sine, VSTGUI::CBitmap* saw, VSTGUI::CBitmap* square);
+    CPParamEdit(const VSTGUI::CRect& size, VSTGUI::CControlListener* listener, int32_t tag,
+                int pointIndex, VSTGUI::CBitmap* sine, VSTGUI::CBitmap* saw,
+                VSTGUI::CBitmap* square);
     ~CPParamEdit() override;
 
     // UI thread. Field k (0..9, the point's sub-parameter) shows display value d; others: nothing.

@@ -104,7 +104,7 @@ struct Preset {
 };
 
 constexpr Preset kFactory[] = {
-    {"Static Shelf", StaticShelf}, {"Converger", Converger},       {"Sweep", Sweep},
+    {"Static Shelf", StaticShelf}, {"Converger", Converger},         {"Sweep", Sweep},
     {"Phase Cycle", PhaseCycle},   {"LFO Order Swap", LfoOrderSwap}, {"Crazy", Crazy},
 };
 constexpr int kNumFactory = sizeof kFactory / sizeof kFactory[0];

@@ -23,8 +23,8 @@ bool IsOneOf(const char* name, std::initializer_list<const char*> names) {
 
 // --- value box ---------------------------------------------------------------------------------
 
-MyValueEdit::MyValueEdit(const CRect& size, CControlListener* listener, int32_t tag, const char* text,
-                         CBitmap* background)
+MyValueEdit::MyValueEdit(const CRect& size, CControlListener* listener, int32_t tag,
+                         const char* text, CBitmap* background)
     : CTextLabel(size, text, background, 0) {
     setTag(tag);
     setListener(listener);
@@ -43,7 +43,8 @@ void MyValueEdit::SetExternalHighlight(bool on) {
 }
 
 bool MyValueEdit::isTypeOf(const char* name) const {
-    return IsOneOf(name, {"MyValueEdit", "CTextLabel", "CParamDisplay", "CControl", "CView", "CBaseObject"});
+    return IsOneOf(
+        name, {"MyValueEdit", "CTextLabel", "CParamDisplay", "CControl", "CView", "CBaseObject"});
 }
 
 void MyValueEdit::draw(CDrawContext* context) {
@@ -103,8 +104,8 @@ CMouseEventResult MyValueEdit::onMouseExited(CPoint&, const CButtonState&) {
 
 // --- wave-shape cell ---------------------------------------------------------------------------
 
-WaveShapeEdit::WaveShapeEdit(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* sine, CBitmap* saw,
-                             CBitmap* square)
+WaveShapeEdit::WaveShapeEdit(const CRect& size, CControlListener* listener, int32_t tag,
+                             CBitmap* sine, CBitmap* saw, CBitmap* square)
     : CControl(size, listener, tag, nullptr), shapeIcons{sine, saw, square} {}
 
 bool WaveShapeEdit::isTypeOf(const char* name) const {

@@ -36,7 +36,8 @@ BaseDLL::BaseDLL(vst::HostCallback host)
       blockSeconds(BlockSecondsAt(sampleRate)) {
     for (int i = 0; i < kNumPrograms; ++i) programs[i] = Program(i);
     curProgram = 0;
-    for (int i = 0; i < kMaxControlPoints; ++i) controlPoints[i] = std::make_unique<ControlPoint>(i, this);
+    for (int i = 0; i < kMaxControlPoints; ++i)
+        controlPoints[i] = std::make_unique<ControlPoint>(i, this);
     setProgram(0);
 
     setNumInputs(2);
@@ -62,7 +63,8 @@ void BaseDLL::RedrawGraphView() {
 
 void BaseDLL::ShowParameters(int32_t first, int32_t last) {
     if (!editor) return;
-    for (int32_t index = first; index <= last; ++index) editor->setParameter(index, getParameter(index));
+    for (int32_t index = first; index <= last; ++index)
+        editor->setParameter(index, getParameter(index));
 }
 
 // --- parameters and programs -----------------------------------------------------------------
@@ -97,7 +99,8 @@ BaseDLL::EditorWork BaseDLL::StoreParameter(int32_t index, float value) {
         interpShape = UnitVal2WaveShape(unit);
     } else {
         const int k = SubParameterOf(index);
-        const bool changed = program.pointParams[PointOf(index)].setParameter(k, Clamp(value, 0.0f, 1.0f), false);
+        const bool changed =
+            program.pointParams[PointOf(index)].setParameter(k, Clamp(value, 0.0f, 1.0f), false);
         if (changed && (k == kCPPanLfoAmp || k == kCPPitchLfoAmp)) work.graphDirty = true;
         // Any phase change restarts every point's LFOs together, keeping their offsets.
         if (!loadingProgram && (k == kCPPanLfoPhase || k == kCPPitchLfoPhase)) ResetAllPoints();
@@ -159,25 +162,33 @@ void BaseDLL::getProgramName(char* name) {
 void BaseDLL::getParameterName(int32_t index, char* text) {
     text[0] = 0;
     if (!ValidParameter(index)) return;
-    if (index == kNumControlPoints) std::strcpy(text, "Num CPs");
-    else if (index == kInterpShape) std::strcpy(text, "Interp Shape");
-    else CPParam::getParameterName(SubParameterOf(index), text);
+    if (index == kNumControlPoints)
+        std::strcpy(text, "Num CPs");
+    else if (index == kInterpShape)
+        std::strcpy(text, "Interp Shape");
+    else
+        CPParam::getParameterName(SubParameterOf(index), text);
 }
 
 void BaseDLL::getParameterLabel(int32_t index, char* text) {
     text[0] = 0;
     if (!ValidParameter(index)) return;
-    if (index == kNumControlPoints) std::strcpy(text, "Num CPs");
-    else if (index > kInterpShape) CPParam::getParameterLabel(SubParameterOf(index), text);
+    if (index == kNumControlPoints)
+        std::strcpy(text, "Num CPs");
+    else if (index > kInterpShape)
+        CPParam::getParameterLabel(SubParameterOf(index), text);
 }
 
 void BaseDLL::getParameterDisplay(int32_t index, char* text) {
     text[0] = 0;
     if (!ValidParameter(index)) return;
     ScopedCriticalSection hold(*criticalSection);
-    if (index == kNumControlPoints) itoa(numControlPoints, text);
-    else if (index == kInterpShape) WaveShape2Name(text, interpShape);
-    else CurrentPointParams(PointOf(index)).getParameterDisplay(SubParameterOf(index), text);
+    if (index == kNumControlPoints)
+        itoa(numControlPoints, text);
+    else if (index == kInterpShape)
+        WaveShape2Name(text, interpShape);
+    else
+        CurrentPointParams(PointOf(index)).getParameterDisplay(SubParameterOf(index), text);
 }
 
 void BaseDLL::CopyGraphState(GraphSnapshot& snapshot) const {
@@ -187,7 +198,8 @@ void BaseDLL::CopyGraphState(GraphSnapshot& snapshot) const {
     snapshot.interpShapeUnit = interpShapeUnit;
     for (int i = 0; i < kMaxControlPoints; ++i) {
         const CPParam& p = CurrentPointParams(i);
-        snapshot.points[i] = {p.panUnit, p.pitchUnit, p.panLfoFreqUnit, p.pitchLfoFreqUnit, p.panLfoAmpUnit, p.pitchLfoAmpUnit};
+        snapshot.points[i] = {p.panUnit,          p.pitchUnit,     p.panLfoFreqUnit,
+                              p.pitchLfoFreqUnit, p.panLfoAmpUnit, p.pitchLfoAmpUnit};
     }
     for (int i = 0; i < n; ++i) {
         const ControlPoint& point = *controlPoints[sortedOrder[i]];
@@ -293,7 +305,8 @@ void BaseDLL::setSampleRate(float rate) {
 void BaseDLL::processBlock(float** inputs, float** outputs, int32_t frames) {
     RedrawGraphView();
     for (int32_t done = 0; done < frames;) {
-        const auto run = static_cast<int32_t>(std::min<int64_t>(frames - done, leftEngine.SamplesToBoundary()));
+        const auto run =
+            static_cast<int32_t>(std::min<int64_t>(frames - done, leftEngine.SamplesToBoundary()));
         std::copy(inputs[1] + done, inputs[1] + done + run, rightInput.begin());
         leftEngine.Process(inputs[0] + done, outputs[0] + done, run);
         rightEngine.Process(rightInput.data(), outputs[1] + done, run);

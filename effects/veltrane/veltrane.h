@@ -61,7 +61,9 @@ public:
     void CopyGraphState(GraphSnapshot& snapshot) const;
 
     // The block of point slot `slot` in the current program. Callers hold the lock.
-    const CPParam& CurrentPointParams(int slot) const { return programs[curProgram].pointParams[slot]; }
+    const CPParam& CurrentPointParams(int slot) const {
+        return programs[curProgram].pointParams[slot];
+    }
     // For views and tests; callers hold PointLock().
     const ControlPoint& GetControlPoint(int slot) const { return *controlPoints[slot]; }
     CriticalSectionBase& PointLock() const { return *criticalSection; }

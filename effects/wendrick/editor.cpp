@@ -22,9 +22,9 @@ constexpr AboutTitle kAboutTitle("Wendrick");
 
 // Tags 1 to 6.
 constexpr KnobSpec kKnobs[6] = {
-    {196, 128, 128, "Grooves", ""},    {196, 128, 196, "Range", "s/ tones"},
-    {128, 128, 196, "Speed", "Hz"},    {128, 196, 196, "pitch bias", ""},
-    {128, 196, 128, "vol bias", ""},   {196, 196, 128, "loudest pitch", "%"},
+    {196, 128, 128, "Grooves", ""},  {196, 128, 196, "Range", "s/ tones"},
+    {128, 128, 196, "Speed", "Hz"},  {128, 196, 196, "pitch bias", ""},
+    {128, 196, 128, "vol bias", ""}, {196, 196, 128, "loudest pitch", "%"},
 };
 
 // The knob's text for a value: the host's display text, except that Range shows whole
@@ -43,11 +43,11 @@ void KnobText(int index, float v, char text[20]) {
 struct Layout {
     explicit Layout(double width);
 
-    int a, b;      // pitch of the top and bottom knob rows
-    int qa, qb;    // a quarter of each
-    int F;         // left edge of the knob area, right of the sliders and their scale
-    int R;         // top of the bottom knob row
-    int g;         // height of the bottom knob row
+    int a, b;    // pitch of the top and bottom knob rows
+    int qa, qb;  // a quarter of each
+    int F;       // left edge of the knob area, right of the sliders and their scale
+    int R;       // top of the bottom knob row
+    int g;       // height of the bottom knob row
 };
 
 }  // namespace
@@ -62,7 +62,8 @@ Layout::Layout(double width) {
     g = b + qb - 12;
 }
 
-Editor::Editor(BaseDLL* effect) : LevelEditor<BaseDLL>(effect, {kDryOut, kWetOut, kRenderLevel, kNumParams}) {}
+Editor::Editor(BaseDLL* effect)
+    : LevelEditor<BaseDLL>(effect, {kDryOut, kWetOut, kRenderLevel, kNumParams}) {}
 
 Editor::~Editor() { close(); }
 
@@ -79,9 +80,12 @@ bool Editor::open(void* parentWindow) {
                   Corners(2 * a + F, R + g / 4, 3 * a + F - 12, R + g / 2), "Render Level");
 
     const CRect knobRects[6] = {
-        Corners(F, 48, F + a - 12, a + l.qa + 36),         Corners(F + a, 48, F + 2 * a - 12, a + l.qa + 36),
-        Corners(F + 2 * a, 48, F + 3 * a - 12, a + l.qa + 36), Corners(F, R, F + b - 12, R + g),
-        Corners(F + b, R, F + 2 * b - 12, R + g),          Corners(F + 2 * b, R, F + 3 * b - 12, R + g),
+        Corners(F, 48, F + a - 12, a + l.qa + 36),
+        Corners(F + a, 48, F + 2 * a - 12, a + l.qa + 36),
+        Corners(F + 2 * a, 48, F + 3 * a - 12, a + l.qa + 36),
+        Corners(F, R, F + b - 12, R + g),
+        Corners(F + b, R, F + 2 * b - 12, R + g),
+        Corners(F + 2 * b, R, F + 3 * b - 12, R + g),
     };
     for (int k = 0; k < 6; ++k) {
         const KnobSpec& spec = kKnobs[k];
@@ -92,15 +96,16 @@ bool Editor::open(void* parentWindow) {
         grouper->AddControl(knobs[k], 0);
     }
 
-    addLevelSliders(Corners(12, 58, 28, R + g), Corners(F - 28, 58, F - 12, R + g), Corners(12, 48, 27, 57),
-                    Corners(F - 28, 48, F - 13, 57), Corners(28, 48, F - 29, R + g - 1));
+    addLevelSliders(Corners(12, 58, 28, R + g), Corners(F - 28, 58, F - 12, R + g),
+                    Corners(12, 48, 27, 57), Corners(F - 28, 48, F - 13, 57),
+                    Corners(28, 48, F - 29, R + g - 1));
 
     graphView = new GraphView(Corners(3 * a + F, 47, W - 12, R + g), plugin, frame);
     grouper->AddControl(graphView, 0);
 
     const double support = W * 0.3333333333333333;
-    finishOpen(CRect(0, 0, W, 284), CRect(support, 244, W - support, 262), helptext, "Wendrick v1.5 HELP",
-               kAboutTitle.text, 14, 16);
+    finishOpen(CRect(0, 0, W, 284), CRect(support, 244, W - support, 262), helptext,
+               "Wendrick v1.5 HELP", kAboutTitle.text, 14, 16);
     return true;
 }
 

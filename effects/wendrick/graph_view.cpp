@@ -22,7 +22,8 @@ GraphView::GraphView(const CRect& size, BaseDLL* effect, VSTGUI::CFrame* frame)
 // A copy draws on a surface of its own.
 GraphView::GraphView(const GraphView& other)
     : CControl(other), effect(other.effect), plotRect(other.plotRect) {
-    offscreen = VSTGUI::COffscreenContext::create(getFrame(), plotRect.getWidth(), plotRect.getHeight());
+    offscreen =
+        VSTGUI::COffscreenContext::create(getFrame(), plotRect.getWidth(), plotRect.getHeight());
 }
 
 GraphView::~GraphView() {
@@ -71,7 +72,8 @@ void GraphView::DrawHelix(VSTGUI::CDrawContext* context, const CPoint& origin) {
     for (int i = 0; i < kPoints; ++i) {
         const float u = static_cast<float>(i) * 0.020408163f;
         const float angle = effect->GetPhaseFromUnitPitch(u);
-        const float r = (i == 0 || i == kPoints - 1) ? 0.0f : effect->GetAmpFromUnitPitch(u, fadeBias);
+        const float r =
+            (i == 0 || i == kPoints - 1) ? 0.0f : effect->GetAmpFromUnitPitch(u, fadeBias);
         strand[i] = {1.6f * std::cos(angle) * r, (u - 0.5f) * hs, 1.6f * std::sin(angle) * r};
         mirrorStrand[i] = {-strand[i].x, strand[i].y, -strand[i].z};
         WorldToScreen(strandScreen[i], strand[i]);

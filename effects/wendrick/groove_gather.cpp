@@ -47,8 +47,8 @@ void GrooveSources::build(const Grooves& grooves) {
 // groove that does not lower the pitch by more than an octave), else lane by lane. The groups
 // are compared first, then the gaps are filled.
 QUELVAR_VECTOR_CLONES
-void GrooveGather::gather(const Grooves& grooves, const GrooveSources& sources, PhaseVocoderChannel& left,
-                          PhaseVocoderChannel& right) {
+void GrooveGather::gather(const Grooves& grooves, const GrooveSources& sources,
+                          PhaseVocoderChannel& left, PhaseVocoderChannel& right) {
     typedef float Floats8 __attribute__((vector_size(32)));
     typedef int32_t Ints8 __attribute__((vector_size(32)));
     typedef int64_t Longs4 __attribute__((vector_size(32)));
@@ -122,7 +122,8 @@ void GrooveGather::gather(const Grooves& grooves, const GrooveSources& sources, 
             float* freq = channels[c]->synthesisFreq;
             FillGaps(freq, magn, 1, MIN(kAlwaysFilled + 1, end));
             const Longs4 any = reinterpret_cast<Longs4>(empty[c]);
-            if ((any[0] | any[1] | any[2] | any[3]) != 0) FillGaps(freq, magn, kAlwaysFilled + 1, end);
+            if ((any[0] | any[1] | any[2] | any[3]) != 0)
+                FillGaps(freq, magn, kAlwaysFilled + 1, end);
         }
     }
 }

@@ -41,7 +41,8 @@ void BipolarText(float v, char* text) { ftoa(2.0f * v - 1.0f, text); }
 const ParameterInfo<Program> kParameters[kNumParams] = {
     {"Render Level", "", &Program::renderLevel,
      [](float v, char* text) { itoa(static_cast<int>(3.99f * v) + 1, text); }},
-    {"Num Grooves", "", &Program::numGrooves, [](float v, char* text) { itoa(GrooveCountOf(v), text); }},
+    {"Num Grooves", "", &Program::numGrooves,
+     [](float v, char* text) { itoa(GrooveCountOf(v), text); }},
     {"Range", "st", &Program::range, [](float v, char* text) { ftoa(48.0f * v, text); }},
     {"Speed", "Hz", &Program::speed,
      [](float v, char* text) { ftoa((v >= 0.5f ? 1.0f : -1.0f) * SpeedHz(v), text); }},
@@ -155,9 +156,11 @@ float BaseDLL::GetPhaseFromUnitPitch(float u) const {
     const float pitchPower =
         static_cast<float>(std::pow(3.0, static_cast<double>(1.0f - 2.0f * value(kPitchBias))));
     const float r = SafeDiv(1.0f, pitchPower);
-    const float position = static_cast<float>(std::pow(static_cast<double>(u), static_cast<double>(r)));
+    const float position =
+        static_cast<float>(std::pow(static_cast<double>(u), static_cast<double>(r)));
     const float count = static_cast<float>(shownCount.load(std::memory_order_relaxed));
-    return (position * count * 0.5f - 0.5f * shownPhase.load(std::memory_order_relaxed)) * 6.2831855f;
+    return (position * count * 0.5f - 0.5f * shownPhase.load(std::memory_order_relaxed)) *
+           6.2831855f;
 }
 
 }  // namespace Wendrick

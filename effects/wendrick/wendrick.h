@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <ctime>
 
-#include "effects/wendrick/grooves.h"
 #include "effects/wendrick/groove_gather.h"
+#include "effects/wendrick/grooves.h"
 #include "framework/phase_vocoder.h"
 #include "framework/program_bank.h"
 

@@ -18,11 +18,11 @@ namespace QuelvarEffects {
     "", "", "VST PlugIn Technology by Steinberg", "Powered by fftw (www.fftw.org)", ""
 
 // An eleven-line page whose contact line sends the reader to `whom`.
-#define QUELVAR_ELEVEN_LINE_PAGE(whom)                                                   \
-    {                                                                                    \
-        "Designed and programmed by " QUELVAR_DESIGNER, QUELVAR_WEBSITE,                 \
-        "Ported by " QUELVAR_PORTERS, QUELVAR_ABOUT_MIDDLE,                              \
-        "To contact the " whom ", go to " QUELVAR_WEBSITE, "", "or click on:",          \
+#define QUELVAR_ELEVEN_LINE_PAGE(whom)                                             \
+    {                                                                              \
+        "Designed and programmed by " QUELVAR_DESIGNER, QUELVAR_WEBSITE,           \
+            "Ported by " QUELVAR_PORTERS, QUELVAR_ABOUT_MIDDLE,                    \
+            "To contact the " whom ", go to " QUELVAR_WEBSITE, "", "or click on:", \
     }
 
 // The Osmalith and Wendrick page.
@@ -31,19 +31,15 @@ inline const char* const kAboutLines[kAboutLineCount] = QUELVAR_ELEVEN_LINE_PAGE
 
 // The Veltrane page: the contact goes to the publisher.
 constexpr int kPublisherAboutLineCount = 11;
-inline const char* const kPublisherAboutLines[kPublisherAboutLineCount] = QUELVAR_ELEVEN_LINE_PAGE("publisher");
+inline const char* const kPublisherAboutLines[kPublisherAboutLineCount] =
+    QUELVAR_ELEVEN_LINE_PAGE("publisher");
 
 // The Brasquel and Tarnwick page: the design credit and the contact line each take two lines.
 constexpr int kSplitAboutLineCount = 12;
 inline const char* const kSplitAboutLines[kSplitAboutLineCount] = {
-    "Designed and programmed by",
-    QUELVAR_DESIGNER,
-    QUELVAR_WEBSITE,
-    "Ported by " QUELVAR_PORTERS,
-    QUELVAR_ABOUT_MIDDLE,
-    "To contact the developer, go to",
-    QUELVAR_CONTACT_SITE,
-    "or click on:",
+    "Designed and programmed by", QUELVAR_DESIGNER,     QUELVAR_WEBSITE,
+    "Ported by " QUELVAR_PORTERS, QUELVAR_ABOUT_MIDDLE, "To contact the developer, go to",
+    QUELVAR_CONTACT_SITE,         "or click on:",
 };
 
 // An about page's title, "<Name> v1.5 2026", made at compile time so that it lives as long as

@@ -41,7 +41,8 @@ bool AEffGUIEditor::getRect(ERect** out) {
 }
 
 void AEffGUIEditor::sizeTo(const VSTGUI::CBitmap& background) {
-    rect = {0, 0, static_cast<int16_t>(background.getHeight()), static_cast<int16_t>(background.getWidth())};
+    rect = {0, 0, static_cast<int16_t>(background.getHeight()),
+            static_cast<int16_t>(background.getWidth())};
 }
 
 bool AEffGUIEditor::open(void* parent) {

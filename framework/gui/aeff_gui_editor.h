@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "framework/gui/parameter_bridge.h"
-#include "platform/vst/audio_effect.h"
 #include "platform/gui/frame.h"
+#include "platform/vst/audio_effect.h"
 #include "platform/vst/editor.h"
 
 namespace vst {

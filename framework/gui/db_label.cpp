@@ -16,8 +16,7 @@ constexpr int VertOffset = 10;
 
 }  // namespace
 
-DBLabel::DBLabel(const CRect& size, const CColor& backColor, const CColor& textColor,
-                 float maxGain)
+DBLabel::DBLabel(const CRect& size, const CColor& backColor, const CColor& textColor, float maxGain)
     : CControl(size, nullptr, 0, nullptr), backColor(backColor), textColor(textColor) {
     const double height = (size.bottom - size.top) - 2.0 * VertOffset;
     const double perMaxGain = 1.0 / static_cast<double>(maxGain);

@@ -6,8 +6,8 @@
 
 namespace QuelvarEffects {
 
-void DrawThickLine(VSTGUI::CDrawContext* context, VSTGUI::CPoint a, VSTGUI::CPoint b,
-                   int thickness, const VSTGUI::CColor& colour) {
+void DrawThickLine(VSTGUI::CDrawContext* context, VSTGUI::CPoint a, VSTGUI::CPoint b, int thickness,
+                   const VSTGUI::CColor& colour) {
     context->setFillColor(colour);
     context->setFrameColor(colour);
     const double dx = a.x - b.x;

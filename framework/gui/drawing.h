@@ -7,8 +7,8 @@ namespace QuelvarEffects {
 
 // A line from a to b as a filled and stroked quadrilateral about `thickness` pixels either side
 // of it (corners rounded away from the line to whole pixels).
-void DrawThickLine(VSTGUI::CDrawContext* context, VSTGUI::CPoint a, VSTGUI::CPoint b,
-                   int thickness, const VSTGUI::CColor& colour);
+void DrawThickLine(VSTGUI::CDrawContext* context, VSTGUI::CPoint a, VSTGUI::CPoint b, int thickness,
+                   const VSTGUI::CColor& colour);
 
 // A line from `from` to from + (dx, dy) with two arms at the tip, whose direction follows only
 // the signs of dx and dy.

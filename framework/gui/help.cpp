@@ -30,8 +30,8 @@ bool OnlyLeftButton(const CButtonState& buttons) {
 
 Help::Help(const CRect& size, const CRect& onlineRect, ControlGrouper* grouper,
            const char* const* helpLines, const char* const* aboutLines, const char* helpTitle,
-           const char* aboutTitle, int aboutLineCount, int helpLinesPerPage,
-           int aboutLineSpacing, CFontDesc* aboutFont)
+           const char* aboutTitle, int aboutLineCount, int helpLinesPerPage, int aboutLineSpacing,
+           CFontDesc* aboutFont)
     : CControl(size, nullptr, 0, nullptr),
       grouper(grouper),
       helpLines(helpLines),
@@ -162,8 +162,8 @@ void Help::DrawOpen(CDrawContext* context) {
         const int s = aboutLineSpacing;
         for (int i = 0; i < aboutLineCount; ++i)
             context->drawString(aboutLines[i],
-                                CRect(pl + 12, 45 + (i + 1) * s, pr, 45 + (i + 2) * s),
-                                kCenterText, true);
+                                CRect(pl + 12, 45 + (i + 1) * s, pr, 45 + (i + 2) * s), kCenterText,
+                                true);
     }
 }
 
@@ -190,8 +190,8 @@ CMouseEventResult Help::onMouseMoved(CPoint& where, const CButtonState&) {
         }
     }
     if (opened && aboutShown)
-        hoverOnline = Within(where, onlineRect.left, onlineRect.top, onlineRect.right,
-                             onlineRect.bottom);
+        hoverOnline =
+            Within(where, onlineRect.left, onlineRect.top, onlineRect.right, onlineRect.bottom);
     const bool after[5] = {hoverMain, hoverAbout, hoverScrollUp, hoverScrollDown, hoverOnline};
     if (std::memcmp(before, after, sizeof before) != 0) invalid();
     return kMouseEventHandled;

@@ -125,9 +125,9 @@ void osmalith(cairo_t* cr, int w, int h) {
     const int a = static_cast<int>((w - 76) * (1.0 / 6));
     const int q = (3 * a) / 4;
     const int c3 = 3 * a + 76, c4 = c3 + q, c6 = c4 + 2 * q, c7 = c6 + q - 12;
-    area(cr, 6, 42, 70, h - 6);             // dry and wet sliders with their scale
-    area(cr, 72, 42, c3 - 6, h - 6);        // stage graph and stage knobs
-    area(cr, c3 - 4, 42, c7 + 6, 206);      // envelope graph and response knobs
+    area(cr, 6, 42, 70, h - 6);                           // dry and wet sliders with their scale
+    area(cr, 72, 42, c3 - 6, h - 6);                      // stage graph and stage knobs
+    area(cr, c3 - 4, 42, c7 + 6, 206);                    // envelope graph and response knobs
     area(cr, (c3 + 2 * c4) / 3 - 6, 212, c7 + 6, h - 6);  // render level
     maker(cr, title(cr, "Osmalith", 12, 30, w - 100 - 40) + 10, 30);
 }
@@ -138,7 +138,7 @@ void wendrick(cairo_t* cr, int w, int h) {
     const int F = static_cast<int>(w * 0.15000000000000002);
     const int b = (2 * a) / 3, qb = b / 4, qa = a / 4;
     const int R = a + qa + 48, g = b + qb - 12;
-    area(cr, 6, 42, F - 6, R + g + 6);            // sliders and scale
+    area(cr, 6, 42, F - 6, R + g + 6);              // sliders and scale
     area(cr, F - 4, 42, 3 * a + F - 6, R + g + 6);  // knobs and render level
     area(cr, 3 * a + F - 4, 42, w - 6, R + g + 6);  // groove graph
     maker(cr, title(cr, "Wendrick", 12, 30, w - 100 - 40) + 10, 30);
@@ -238,9 +238,11 @@ std::vector<Image> imagesOf(const std::string& product) {
                 {130, 36, 13, [](cairo_t* cr, int w, int h) { waveIcon(cr, w, h, sine); }},
                 {131, 36, 13, [](cairo_t* cr, int w, int h) { waveIcon(cr, w, h, saw); }}};
     if (product == "Osmalith")
-        return {{128, 484, 256, osmalith}, {129, 16, 186, sliderTrack}, {130, 16, 10, sliderHandle}};
+        return {
+            {128, 484, 256, osmalith}, {129, 16, 186, sliderTrack}, {130, 16, 10, sliderHandle}};
     if (product == "Wendrick")
-        return {{128, 480, 284, wendrick}, {129, 16, 197, sliderTrack}, {130, 16, 10, sliderHandle}};
+        return {
+            {128, 480, 284, wendrick}, {129, 16, 197, sliderTrack}, {130, 16, 10, sliderHandle}};
     if (product == "Tarnwick") return {{128, 288, 420, tarnwick}};
     if (product == "Brasquel") return {{128, 208, 240, brasquel}};
     return {};
@@ -278,8 +280,8 @@ int main(int argc, char** argv) {
         cairo_destroy(cr);
         std::vector<unsigned char> png;
         cairo_surface_write_to_png_stream(surface, appendBytes, &png);
-        const std::string file = std::string(argv[3]) + "/" + product + "-" +
-                                 std::to_string(image.id) + ".png";
+        const std::string file =
+            std::string(argv[3]) + "/" + product + "-" + std::to_string(image.id) + ".png";
         cairo_surface_write_to_png(surface, file.c_str());
         cairo_surface_destroy(surface);
         if (png.empty()) {
@@ -297,10 +299,11 @@ int main(int argc, char** argv) {
         table += "    {" + std::to_string(image.id) + ", " + name + ", sizeof " + name + "},\n";
     }
     table += "};\n\n";
-    source += table +
-              "// Registered when the plug-in is loaded: only pointers are stored, nothing decoded.\n"
-              "const QuelvarEffects::EmbeddedImageRegistration kRegistration(kImages,\n"
-              "    sizeof kImages / sizeof kImages[0]);\n\n}  // namespace\n";
+    source +=
+        table +
+        "// Registered when the plug-in is loaded: only pointers are stored, nothing decoded.\n"
+        "const QuelvarEffects::EmbeddedImageRegistration kRegistration(kImages,\n"
+        "    sizeof kImages / sizeof kImages[0]);\n\n}  // namespace\n";
 
     FILE* out = std::fopen(argv[2], "w");
     if (!out || std::fputs(source.c_str(), out) < 0 || std::fclose(out) != 0) {

@@ -18,8 +18,8 @@ uint8_t TwoThirds(uint8_t c) { return static_cast<uint8_t>(2 * c / 3); }
 }  // namespace
 
 Knob::Knob(const CRect& size, CControlListener* listener, int32_t tag, CFrame&, CBitmap* bitmap,
-           const CColor& colour, const char* label, const char* unit,
-           const CPoint& valueTextOffset, const CPoint& dialOffset)
+           const CColor& colour, const char* label, const char* unit, const CPoint& valueTextOffset,
+           const CPoint& dialOffset)
     : CControl(size, listener, tag, nullptr),
       knobRect(size),
       bitmap(bitmap),
@@ -64,9 +64,9 @@ void Knob::draw(CDrawContext* context) {
     // the non-zero fill leaves the 90-degree notch at the bottom open.
     context->setFillColor(darkColor);
     if (CGraphicsPath* path = context->createGraphicsPath()) {
-        path->addArc(CRect(l + dialOffset.x, t + h + dialOffset.y, r + dialOffset.x,
-                           b + dialOffset.y),
-                     45, -225, false);
+        path->addArc(
+            CRect(l + dialOffset.x, t + h + dialOffset.y, r + dialOffset.x, b + dialOffset.y), 45,
+            -225, false);
         path->beginSubpath(lowerLeft);
         path->addLine(centre);
         path->addLine(lowerRight);
@@ -95,8 +95,7 @@ void Knob::draw(CDrawContext* context) {
         }
     }
     context->setFontColor(color);
-    context->drawString(displayText,
-                        CRect(l + valueTextOffset.x, b + valueTextOffset.y - h, r, b),
+    context->drawString(displayText, CRect(l + valueTextOffset.x, b + valueTextOffset.y - h, r, b),
                         kCenterText, true);
     setDirty(false);
 }

@@ -84,8 +84,10 @@ protected:
         const double H = background->getHeight();
         if (W <= 0 || H <= 0) return false;
         if (!vst::AEffGUIEditor::open(parentWindow)) return false;
-        if (!sliderBack) sliderBack = new VSTGUI::CBitmap(VSTGUI::CResourceDescription(kSliderBackId));
-        if (!sliderHandle) sliderHandle = new VSTGUI::CBitmap(VSTGUI::CResourceDescription(kSliderHandleId));
+        if (!sliderBack)
+            sliderBack = new VSTGUI::CBitmap(VSTGUI::CResourceDescription(kSliderBackId));
+        if (!sliderHandle)
+            sliderHandle = new VSTGUI::CBitmap(VSTGUI::CResourceDescription(kSliderHandleId));
         this->frame = new VSTGUI::CFrame(VSTGUI::CRect(0, 0, W, H), parentWindow, this);
         this->frame->setBackground(background);
         delete grouper;
@@ -94,7 +96,8 @@ protected:
     }
 
     // UI thread, in open: the Render Level menu and its caption.
-    void addRenderMenu(const VSTGUI::CRect& menuRect, const VSTGUI::CRect& captionRect, const char* caption) {
+    void addRenderMenu(const VSTGUI::CRect& menuRect, const VSTGUI::CRect& captionRect,
+                       const char* caption) {
         renderMenu = MakeRenderLevelMenu(menuRect, this, tags.renderLevel,
                                          this->plugin->getParameter(tags.renderLevel));
         grouper->AddControl(renderMenu, 0);
@@ -104,8 +107,9 @@ protected:
 
     // UI thread, in open: the dry and wet sliders, their captions above them and the scale
     // between them.
-    void addLevelSliders(const VSTGUI::CRect& dry, const VSTGUI::CRect& wet, const VSTGUI::CRect& dryCaption,
-                         const VSTGUI::CRect& wetCaption, const VSTGUI::CRect& scale) {
+    void addLevelSliders(const VSTGUI::CRect& dry, const VSTGUI::CRect& wet,
+                         const VSTGUI::CRect& dryCaption, const VSTGUI::CRect& wetCaption,
+                         const VSTGUI::CRect& scale) {
         drySlider = MakeLevelSlider(dry, this, tags.dryOut, sliderHandle, sliderBack);
         wetSlider = MakeLevelSlider(wet, this, tags.wetOut, sliderHandle, sliderBack);
         grouper->AddControl(drySlider, 0);
@@ -120,14 +124,17 @@ protected:
 
     // UI thread, last in open: the help and about panel over the window, every value but the
     // menu's (made showing its own) on its control, and the window marked open.
-    void finishOpen(const VSTGUI::CRect& panel, const VSTGUI::CRect& support, const char* const* helpLines,
-                    const char* helpTitle, const char* aboutTitle, int helpLinesPerPage, int aboutLineSpacing) {
-        helpPanel = new Help(panel, support, grouper, helpLines, kAboutLines, helpTitle, aboutTitle,
-                             kAboutLineCount, helpLinesPerPage, aboutLineSpacing, VSTGUI::kNormalFontBig);
+    void finishOpen(const VSTGUI::CRect& panel, const VSTGUI::CRect& support,
+                    const char* const* helpLines, const char* helpTitle, const char* aboutTitle,
+                    int helpLinesPerPage, int aboutLineSpacing) {
+        helpPanel =
+            new Help(panel, support, grouper, helpLines, kAboutLines, helpTitle, aboutTitle,
+                     kAboutLineCount, helpLinesPerPage, aboutLineSpacing, VSTGUI::kNormalFontBig);
         this->frame->addView(helpPanel);
         grouper->AddGroupToFrame(0, false);
         for (int index = 0; index < tags.count; ++index) {
-            if (index != tags.renderLevel) this->applyParameter(index, this->plugin->getParameter(index));
+            if (index != tags.renderLevel)
+                this->applyParameter(index, this->plugin->getParameter(index));
         }
         opened = true;
     }

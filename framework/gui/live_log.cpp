@@ -135,8 +135,7 @@ void LiveLog::draw(CDrawContext* context) {
     for (int i = 0; i < lineCount; ++i)
         context->drawString(Row(i),
                             CRect(size.left + kMargin, size.top + kMargin + kCellHeight * i,
-                                  size.right - kMargin,
-                                  size.top + kMargin + kCellHeight * (i + 1)),
+                                  size.right - kMargin, size.top + kMargin + kCellHeight * (i + 1)),
                             kLeftText, true);
     setDirty(false);
 }

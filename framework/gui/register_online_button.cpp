@@ -19,7 +19,9 @@ bool RegisterOnlineButton::isTypeOf(const char* name) const {
     return std::strcmp(name, "RegisterOnlineButton") == 0 || CControl::isTypeOf(name);
 }
 
-VSTGUI::CBaseObject* RegisterOnlineButton::newCopy() const { return new RegisterOnlineButton(*this); }
+VSTGUI::CBaseObject* RegisterOnlineButton::newCopy() const {
+    return new RegisterOnlineButton(*this);
+}
 
 void RegisterOnlineButton::draw(CDrawContext* context) {
     const CRect& size = getViewSize();

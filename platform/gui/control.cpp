@@ -20,9 +20,7 @@ void CControl::setValue(float v) {
     }
 }
 
-void CControl::bounceValue() {
-    setDirty(true);
-}
+void CControl::bounceValue() { setDirty(true); }
 
 void CControl::valueChanged() {
     if (listener) listener->valueChanged(this);

@@ -27,9 +27,7 @@ CParamDisplay::CParamDisplay(const CParamDisplay& other)
     font->remember();
 }
 
-CParamDisplay::~CParamDisplay() {
-    font->forget();
-}
+CParamDisplay::~CParamDisplay() { font->forget(); }
 
 void CParamDisplay::setFont(CFontDesc* newFont) {
     if (!newFont) return;
@@ -187,7 +185,8 @@ COptionMenu::COptionMenu(const CRect& size, CControlListener* listener, int32_t 
     vmax = 0;
 }
 
-COptionMenu::COptionMenu(const COptionMenu& other) : CParamDisplay(other), entryCount(other.entryCount) {
+COptionMenu::COptionMenu(const COptionMenu& other)
+    : CParamDisplay(other), entryCount(other.entryCount) {
     std::memcpy(entries, other.entries, sizeof entries);
 }
 
@@ -204,9 +203,7 @@ const char* COptionMenu::getEntry(int32_t index) const {
     return index >= 0 && index < entryCount ? entries[index] : nullptr;
 }
 
-void COptionMenu::setValue(float v) {
-    CControl::setValue(std::isnan(v) ? 0.f : std::floor(v));
-}
+void COptionMenu::setValue(float v) { CControl::setValue(std::isnan(v) ? 0.f : std::floor(v)); }
 
 bool COptionMenu::setCurrent(int32_t index) {
     if (entryCount == 0) return false;

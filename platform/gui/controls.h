@@ -28,15 +28,30 @@ public:
     // UI thread, as every setter of this class (fonts are remembered, and forgotten later).
     void setFont(CFontDesc* newFont);
     CFontDesc* getFont() const { return font; }
-    void setFontColor(const CColor& c) { fontColor = c; setDirty(); }
+    void setFontColor(const CColor& c) {
+        fontColor = c;
+        setDirty();
+    }
     CColor getFontColor() const { return fontColor; }
-    void setBackColor(const CColor& c) { backColor = c; setDirty(); }
+    void setBackColor(const CColor& c) {
+        backColor = c;
+        setDirty();
+    }
     CColor getBackColor() const { return backColor; }
-    void setFrameColor(const CColor& c) { frameColor = c; setDirty(); }
+    void setFrameColor(const CColor& c) {
+        frameColor = c;
+        setDirty();
+    }
     CColor getFrameColor() const { return frameColor; }
-    void setHoriAlign(CHoriTxtAlign a) { horiAlign = a; setDirty(); }
+    void setHoriAlign(CHoriTxtAlign a) {
+        horiAlign = a;
+        setDirty();
+    }
     CHoriTxtAlign getHoriAlign() const { return horiAlign; }
-    void setStyle(int32_t s) { style = s; setDirty(); }
+    void setStyle(int32_t s) {
+        style = s;
+        setDirty();
+    }
     int32_t getStyle() const { return style; }
 
     void draw(CDrawContext* context) override;

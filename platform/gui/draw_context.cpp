@@ -13,9 +13,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Odd widths put a stroke's centre on a pixel's centre, so a 1-pixel line covers exactly one
 // row or column of pixels.
-double strokeShift(double width) {
-    return std::fmod(std::round(width), 2.0) == 1.0 ? 0.5 : 0.0;
-}
+double strokeShift(double width) { return std::fmod(std::round(width), 2.0) == 1.0 ? 0.5 : 0.0; }
 
 double snap(double v, double shift) { return std::floor(v) + shift; }
 
@@ -32,13 +30,9 @@ CDrawContext::~CDrawContext() {
     cairo_surface_destroy(target);
 }
 
-double CDrawContext::getWidth() const {
-    return cairo_image_surface_get_width(target);
-}
+double CDrawContext::getWidth() const { return cairo_image_surface_get_width(target); }
 
-double CDrawContext::getHeight() const {
-    return cairo_image_surface_get_height(target);
-}
+double CDrawContext::getHeight() const { return cairo_image_surface_get_height(target); }
 
 void CDrawContext::setFont(const CFontDesc* f, double size, int32_t style) {
     if (!f) return;
@@ -84,9 +78,7 @@ void CDrawContext::strokeCurrentPath() {
     cairo_stroke(cr);
 }
 
-void CDrawContext::moveTo(const CPoint& p) {
-    pen = p;
-}
+void CDrawContext::moveTo(const CPoint& p) { pen = p; }
 
 void CDrawContext::lineTo(const CPoint& p) {
     drawLine(pen, p);
@@ -175,11 +167,10 @@ namespace {
 
 void selectFont(cairo_t* cr, const CFontDesc& font, bool antialias) {
     // fontconfig picks the family; a missing one falls back to the system's sans face.
-    cairo_select_font_face(cr, font.getName(),
-                           (font.getStyle() & kItalicFace) ? CAIRO_FONT_SLANT_ITALIC
-                                                           : CAIRO_FONT_SLANT_NORMAL,
-                           (font.getStyle() & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD
-                                                         : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_select_font_face(
+        cr, font.getName(),
+        (font.getStyle() & kItalicFace) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+        (font.getStyle() & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, font.getSize());
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options,
@@ -210,9 +201,9 @@ void CDrawContext::drawString(const char* text, const CRect& rect, CHoriTxtAlign
     double baseline = std::round((rect.top + rect.bottom) / 2 - digit.y_bearing - digit.height / 2);
     double x;
     switch (align) {
-        case kLeftText: x = rect.left - ink.x_bearing; break;
-        case kRightText: x = rect.right - (ink.x_bearing + ink.width); break;
-        default: x = (rect.left + rect.right) / 2 - (ink.x_bearing + ink.width / 2); break;
+    case kLeftText: x = rect.left - ink.x_bearing; break;
+    case kRightText: x = rect.right - (ink.x_bearing + ink.width); break;
+    default: x = (rect.left + rect.right) / 2 - (ink.x_bearing + ink.width / 2); break;
     }
     cairo_move_to(cr, std::round(x), baseline);
     setSourceColor(fontColor);
@@ -241,9 +232,7 @@ double CDrawContext::getStringWidth(const char* text) {
     return ink.x_advance;
 }
 
-CGraphicsPath* CDrawContext::createGraphicsPath() {
-    return new CGraphicsPath;
-}
+CGraphicsPath* CDrawContext::createGraphicsPath() { return new CGraphicsPath; }
 
 void CDrawContext::drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode) {
     if (!path) return;
@@ -253,34 +242,34 @@ void CDrawContext::drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode) {
     cairo_translate(cr, s, s);
     for (const CGraphicsPath::Element& e : path->elements()) {
         switch (e.kind) {
-            case CGraphicsPath::Element::kBegin:
-                cairo_new_sub_path(cr);
-                cairo_move_to(cr, e.point.x, e.point.y);
-                break;
-            case CGraphicsPath::Element::kLine: cairo_line_to(cr, e.point.x, e.point.y); break;
-            case CGraphicsPath::Element::kArc: {
-                double w = e.rect.getWidth(), h = e.rect.getHeight();
-                if (w <= 0 || h <= 0) break;
-                cairo_save(cr);
-                cairo_translate(cr, e.rect.left + w / 2, e.rect.top + h / 2);
-                cairo_scale(cr, w / 2, h / 2);
-                double a0 = e.start * kPi / 180, a1 = e.end * kPi / 180;
-                if (e.clockwise)
-                    cairo_arc(cr, 0, 0, 1, a0, a1);
-                else
-                    cairo_arc_negative(cr, 0, 0, 1, a0, a1);
-                cairo_restore(cr);
-                break;
-            }
-            case CGraphicsPath::Element::kClose: cairo_close_path(cr); break;
+        case CGraphicsPath::Element::kBegin:
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, e.point.x, e.point.y);
+            break;
+        case CGraphicsPath::Element::kLine: cairo_line_to(cr, e.point.x, e.point.y); break;
+        case CGraphicsPath::Element::kArc: {
+            double w = e.rect.getWidth(), h = e.rect.getHeight();
+            if (w <= 0 || h <= 0) break;
+            cairo_save(cr);
+            cairo_translate(cr, e.rect.left + w / 2, e.rect.top + h / 2);
+            cairo_scale(cr, w / 2, h / 2);
+            double a0 = e.start * kPi / 180, a1 = e.end * kPi / 180;
+            if (e.clockwise)
+                cairo_arc(cr, 0, 0, 1, a0, a1);
+            else
+                cairo_arc_negative(cr, 0, 0, 1, a0, a1);
+            cairo_restore(cr);
+            break;
+        }
+        case CGraphicsPath::Element::kClose: cairo_close_path(cr); break;
         }
     }
     cairo_restore(cr);
     if (mode == kPathStroked) {
         strokeCurrentPath();
     } else {
-        cairo_set_fill_rule(cr, mode == kPathFilledEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
-                                                           : CAIRO_FILL_RULE_WINDING);
+        cairo_set_fill_rule(
+            cr, mode == kPathFilledEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         setSourceColor(fillColor);
         cairo_fill(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -302,15 +291,12 @@ COffscreenContext* COffscreenContext::create(CFrame*, double width, double heigh
     return context;
 }
 
-void COffscreenContext::beginDraw() {
-    resetClipRect();
-}
+void COffscreenContext::beginDraw() { resetClipRect(); }
 
-void COffscreenContext::endDraw() {
-    cairo_surface_flush(target);
-}
+void COffscreenContext::endDraw() { cairo_surface_flush(target); }
 
-void COffscreenContext::copyFrom(CDrawContext* dest, const CRect& destRect, const CPoint& srcOffset) {
+void COffscreenContext::copyFrom(CDrawContext* dest, const CRect& destRect,
+                                 const CPoint& srcOffset) {
     if (!dest || destRect.isEmpty()) return;
     cairo_surface_flush(target);
     cairo_t* d = dest->cairo();
@@ -352,13 +338,12 @@ void CGraphicsPath::addRect(const CRect& rect) {
 }
 
 void CGraphicsPath::addEllipse(const CRect& rect) {
-    items.push_back({Element::kBegin, CPoint(rect.right, (rect.top + rect.bottom) / 2), {}, 0, 0, false});
+    items.push_back(
+        {Element::kBegin, CPoint(rect.right, (rect.top + rect.bottom) / 2), {}, 0, 0, false});
     addArc(rect, 0, 360, true);
     closeSubpath();
 }
 
-void CGraphicsPath::closeSubpath() {
-    items.push_back({Element::kClose, {}, {}, 0, 0, false});
-}
+void CGraphicsPath::closeSubpath() { items.push_back({Element::kClose, {}, {}, 0, 0, false}); }
 
 }  // namespace VSTGUI

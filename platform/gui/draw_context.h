@@ -111,7 +111,8 @@ public:
 
     // Composes this image over `dest` at `destRect` (the part from `srcOffset` on) with its
     // alpha.
-    void copyFrom(CDrawContext* dest, const CRect& destRect, const CPoint& srcOffset = CPoint(0, 0));
+    void copyFrom(CDrawContext* dest, const CRect& destRect,
+                  const CPoint& srcOffset = CPoint(0, 0));
 
     // The image as a bitmap (owned by the context); its size is the context's.
     CBitmap* getBitmap();

@@ -70,17 +70,13 @@ CFrame::~CFrame() {
     cairo_surface_destroy(image);
 }
 
-bool CFrame::hasWindow() const {
-    return window != nullptr;
-}
+bool CFrame::hasWindow() const { return window != nullptr; }
 
 void CFrame::setWindowName(const char* name) {
     if (window) window->setName(name);
 }
 
-void CFrame::setBackground(CBitmap* bitmap) {
-    CView::setBackground(bitmap);
-}
+void CFrame::setBackground(CBitmap* bitmap) { CView::setBackground(bitmap); }
 
 bool CFrame::addView(CView* view) {
     if (!view || view == this || view->frame) return false;

@@ -115,7 +115,8 @@ private:
     // A press or move goes to the modal or capturing view alone, else to each enabled view under
     // the point from the top down until one handles it; with captureHandler, that one captures
     // the mouse. Each is held while its handler runs, since a handler may remove views.
-    void sendMouse(const CPoint& where, const CButtonState& buttons, MouseHandler handler, bool captureHandler);
+    void sendMouse(const CPoint& where, const CButtonState& buttons, MouseHandler handler,
+                   bool captureHandler);
     void forgetReferencesTo(CView* view);
     void redraw();
     void drawArea(CDrawContext& context, const CRect& area);

@@ -9,7 +9,11 @@ struct CPoint {
     double x = 0, y = 0;
     CPoint() = default;
     CPoint(double x_, double y_) : x(x_), y(y_) {}
-    CPoint& offset(double dx, double dy) { x += dx; y += dy; return *this; }
+    CPoint& offset(double dx, double dy) {
+        x += dx;
+        y += dy;
+        return *this;
+    }
     bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
     bool operator!=(const CPoint& o) const { return !(*this == o); }
 };
@@ -30,11 +34,29 @@ struct CRect {
     CPoint getCenter() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
     bool isEmpty() const { return right <= left || bottom <= top; }
 
-    CRect& offset(double dx, double dy) { left += dx; right += dx; top += dy; bottom += dy; return *this; }
-    CRect& inset(double dx, double dy) { left += dx; right -= dx; top += dy; bottom -= dy; return *this; }
+    CRect& offset(double dx, double dy) {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+        return *this;
+    }
+    CRect& inset(double dx, double dy) {
+        left += dx;
+        right -= dx;
+        top += dy;
+        bottom -= dy;
+        return *this;
+    }
     CRect& moveTo(double x, double y) { return offset(x - left, y - top); }
-    CRect& setWidth(double w) { right = left + w; return *this; }
-    CRect& setHeight(double h) { bottom = top + h; return *this; }
+    CRect& setWidth(double w) {
+        right = left + w;
+        return *this;
+    }
+    CRect& setHeight(double h) {
+        bottom = top + h;
+        return *this;
+    }
     // Puts left <= right and top <= bottom; the editors build rectangles from two corners.
     CRect& normalize() {
         if (left > right) std::swap(left, right);
@@ -48,8 +70,10 @@ struct CRect {
         return o.left < right && o.right > left && o.top < bottom && o.bottom > top;
     }
     CRect& bound(const CRect& o) {  // intersection
-        left = std::max(left, o.left); top = std::max(top, o.top);
-        right = std::min(right, o.right); bottom = std::min(bottom, o.bottom);
+        left = std::max(left, o.left);
+        top = std::max(top, o.top);
+        right = std::min(right, o.right);
+        bottom = std::min(bottom, o.bottom);
         if (right < left) right = left;
         if (bottom < top) bottom = top;
         return *this;
@@ -57,8 +81,10 @@ struct CRect {
     CRect& unite(const CRect& o) {
         if (o.isEmpty()) return *this;
         if (isEmpty()) return *this = o;
-        left = std::min(left, o.left); top = std::min(top, o.top);
-        right = std::max(right, o.right); bottom = std::max(bottom, o.bottom);
+        left = std::min(left, o.left);
+        top = std::min(top, o.top);
+        right = std::max(right, o.right);
+        bottom = std::max(bottom, o.bottom);
         return *this;
     }
     bool operator==(const CRect& o) const {

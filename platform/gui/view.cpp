@@ -28,17 +28,11 @@ void CView::draw(CDrawContext* context) {
     setDirty(false);
 }
 
-bool CView::checkUpdate(const CRect& updateRect) {
-    return size.rectOverlap(updateRect);
-}
+bool CView::checkUpdate(const CRect& updateRect) { return size.rectOverlap(updateRect); }
 
-CMouseEventResult CView::onMouseDown(CPoint&, const CButtonState&) {
-    return kMouseEventNotHandled;
-}
+CMouseEventResult CView::onMouseDown(CPoint&, const CButtonState&) { return kMouseEventNotHandled; }
 
-CMouseEventResult CView::onMouseUp(CPoint&, const CButtonState&) {
-    return kMouseEventNotHandled;
-}
+CMouseEventResult CView::onMouseUp(CPoint&, const CButtonState&) { return kMouseEventNotHandled; }
 
 CMouseEventResult CView::onMouseMoved(CPoint&, const CButtonState&) {
     return kMouseEventNotHandled;

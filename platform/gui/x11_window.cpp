@@ -42,12 +42,12 @@ private:
 
 int32_t buttonBit(unsigned int button) {
     switch (button) {
-        case Button1: return kLButton;
-        case Button2: return kMButton;
-        case Button3: return kRButton;
-        case 8: return kButton4;
-        case 9: return kButton5;
-        default: return 0;  // 4 to 7 are the wheel
+    case Button1: return kLButton;
+    case Button2: return kMButton;
+    case Button3: return kRButton;
+    case 8: return kButton4;
+    case 9: return kButton5;
+    default: return 0;  // 4 to 7 are the wheel
     }
 }
 
@@ -65,9 +65,7 @@ int32_t stateBits(unsigned int state) {
 
 }  // namespace
 
-int X11ErrorCount() {
-    return errorCount;
-}
+int X11ErrorCount() { return errorCount; }
 
 X11Window::X11Window(void* parent, int width, int height) : width(width), height(height) {
     ::Window parentId = static_cast<::Window>(reinterpret_cast<uintptr_t>(parent));
@@ -80,12 +78,13 @@ X11Window::X11Window(void* parent, int width, int height) : width(width), height
         ErrorTrap trap(display);
         if (XGetWindowAttributes(display, parentId, &attributes) && !trap.failed()) {
             XSetWindowAttributes settings{};
-            settings.background_pixmap = None;  // we paint every pixel: no flash of a cleared window
+            settings.background_pixmap =
+                None;  // we paint every pixel: no flash of a cleared window
             settings.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                                   PointerMotionMask | EnterWindowMask | LeaveWindowMask;
-            window = XCreateWindow(display, parentId, 0, 0, width, height, 0, CopyFromParent,
-                                   InputOutput, CopyFromParent, CWBackPixmap | CWEventMask,
-                                   &settings);
+            window =
+                XCreateWindow(display, parentId, 0, 0, width, height, 0, CopyFromParent,
+                              InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &settings);
             // A name lets `xwininfo -tree` show our window inside the host's.
             XStoreName(display, window, "Quelvar");
             XMapWindow(display, window);
@@ -99,9 +98,7 @@ X11Window::X11Window(void* parent, int width, int height) : width(width), height
     surface = cairo_xlib_surface_create(display, window, attributes.visual, width, height);
 }
 
-X11Window::~X11Window() {
-    shut();
-}
+X11Window::~X11Window() { shut(); }
 
 void X11Window::shut() {
     if (surface) {
@@ -127,45 +124,45 @@ void X11Window::readEvents(CFrame& frame, _cairo_region* exposed) {
         XEvent event;
         XNextEvent(display, &event);
         switch (event.type) {
-            case Expose: {
-                cairo_rectangle_int_t r{event.xexpose.x, event.xexpose.y, event.xexpose.width,
-                                        event.xexpose.height};
-                cairo_region_union_rectangle(exposed, &r);
-                break;
-            }
-            case ButtonPress: {
-                int32_t bit = buttonBit(event.xbutton.button);
-                if (bit)
-                    frame.pressMouse(CPoint(event.xbutton.x, event.xbutton.y),
-                                     CButtonState(stateBits(event.xbutton.state) | bit));
-                break;
-            }
-            case ButtonRelease: {
-                int32_t bit = buttonBit(event.xbutton.button);
-                if (bit)
-                    frame.releaseMouse(
-                        CPoint(event.xbutton.x, event.xbutton.y),
-                        CButtonState(bit | (stateBits(event.xbutton.state) & kModifierBits)));
-                break;
-            }
-            case MotionNotify: {
-                // Only the latest of consecutive moves matters; a move after a press or
-                // release must stay after it.
-                XEvent next;
-                while (XPending(display) && (XPeekEvent(display, &next), next.type == MotionNotify))
-                    XNextEvent(display, &event);
-                frame.moveMouse(CPoint(event.xmotion.x, event.xmotion.y),
-                                CButtonState(stateBits(event.xmotion.state)));
-                break;
-            }
-            case EnterNotify:
-                frame.moveMouse(CPoint(event.xcrossing.x, event.xcrossing.y),
-                                CButtonState(stateBits(event.xcrossing.state)));
-                break;
-            case LeaveNotify:
-                if (event.xcrossing.mode == NotifyNormal) frame.leaveWindow();
-                break;
-            default: break;
+        case Expose: {
+            cairo_rectangle_int_t r{event.xexpose.x, event.xexpose.y, event.xexpose.width,
+                                    event.xexpose.height};
+            cairo_region_union_rectangle(exposed, &r);
+            break;
+        }
+        case ButtonPress: {
+            int32_t bit = buttonBit(event.xbutton.button);
+            if (bit)
+                frame.pressMouse(CPoint(event.xbutton.x, event.xbutton.y),
+                                 CButtonState(stateBits(event.xbutton.state) | bit));
+            break;
+        }
+        case ButtonRelease: {
+            int32_t bit = buttonBit(event.xbutton.button);
+            if (bit)
+                frame.releaseMouse(
+                    CPoint(event.xbutton.x, event.xbutton.y),
+                    CButtonState(bit | (stateBits(event.xbutton.state) & kModifierBits)));
+            break;
+        }
+        case MotionNotify: {
+            // Only the latest of consecutive moves matters; a move after a press or
+            // release must stay after it.
+            XEvent next;
+            while (XPending(display) && (XPeekEvent(display, &next), next.type == MotionNotify))
+                XNextEvent(display, &event);
+            frame.moveMouse(CPoint(event.xmotion.x, event.xmotion.y),
+                            CButtonState(stateBits(event.xmotion.state)));
+            break;
+        }
+        case EnterNotify:
+            frame.moveMouse(CPoint(event.xcrossing.x, event.xcrossing.y),
+                            CButtonState(stateBits(event.xcrossing.state)));
+            break;
+        case LeaveNotify:
+            if (event.xcrossing.mode == NotifyNormal) frame.leaveWindow();
+            break;
+        default: break;
         }
         if (!display) return;
     }

@@ -64,9 +64,7 @@ intptr_t dispatch(AEffect* record, int32_t opcode, int32_t index, intptr_t value
     AEffEditor* editor = effect->getEditor();
 
     switch (opcode) {
-    case effOpen:
-        effect->open();
-        return 0;
+    case effOpen: effect->open(); return 0;
     case effClose:
         effect->close();
         delete effect;
@@ -74,8 +72,7 @@ intptr_t dispatch(AEffect* record, int32_t opcode, int32_t index, intptr_t value
     case effSetProgram:
         if (validProgram(*effect, value)) effect->setProgram(static_cast<int32_t>(value));
         return 0;
-    case effGetProgram:
-        return effect->getProgram();
+    case effGetProgram: return effect->getProgram();
     case effSetProgramName: {
         if (!ptr) return 0;
         char name[kMaxProgramNameSize] = {};
@@ -107,8 +104,7 @@ intptr_t dispatch(AEffect* record, int32_t opcode, int32_t index, intptr_t value
             if (opcode == effGetParamName) effect->getParameterName(index, text);
             return true;
         });
-    case effCanBeAutomated:
-        return validParameter(*effect, index) ? 1 : 0;
+    case effCanBeAutomated: return validParameter(*effect, index) ? 1 : 0;
     case effSetSampleRate:
         if (std::isfinite(opt) && opt > 0.0f) effect->setSampleRate(opt);
         return 0;
@@ -125,8 +121,7 @@ intptr_t dispatch(AEffect* record, int32_t opcode, int32_t index, intptr_t value
         if (!ptr) return 0;
         *static_cast<ERect**>(ptr) = nullptr;
         return editor && editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
-    case effEditOpen:
-        return editor && editor->openFromHost(ptr) ? 1 : 0;
+    case effEditOpen: return editor && editor->openFromHost(ptr) ? 1 : 0;
     case effEditClose:
         if (editor) editor->closeFromHost();
         return 0;
@@ -142,18 +137,13 @@ intptr_t dispatch(AEffect* record, int32_t opcode, int32_t index, intptr_t value
     case effGetProductString:
         return textRequest(ptr, kMaxProductStringSize,
                            [&](char* text) { return effectX->getProductString(text); });
-    case effGetVendorVersion:
-        return effectX->getVendorVersion();
-    case effCanDo:
-        return ptr ? effectX->canDo(static_cast<const char*>(ptr)) : 0;
+    case effGetVendorVersion: return effectX->getVendorVersion();
+    case effCanDo: return ptr ? effectX->canDo(static_cast<const char*>(ptr)) : 0;
     case effVendorSpecific:
         return editor && index == kOffscreenMagic ? editor->offscreenRequest(value, ptr) : 0;
-    case effGetPlugCategory:
-        return kPlugCategoryEffect;
-    case effGetVstVersion:
-        return kVstVersion;
-    default:
-        return 0;
+    case effGetPlugCategory: return kPlugCategoryEffect;
+    case effGetVstVersion: return kVstVersion;
+    default: return 0;
     }
 }
 
@@ -176,7 +166,8 @@ float getParameter(AEffect* record, int32_t index) {
 void processReplacing(AEffect* record, float** inputs, float** outputs, int32_t frames) {
     AudioEffect* effect = effectOf(record);
     if (!effect || frames <= 0) return;
-    if (!channelsPresent(inputs, record->numInputs) || !channelsPresent(outputs, record->numOutputs))
+    if (!channelsPresent(inputs, record->numInputs) ||
+        !channelsPresent(outputs, record->numOutputs))
         return;
     ScopedFlushDenormals flush;
     effect->processReplacing(inputs, outputs, frames);
@@ -187,7 +178,8 @@ void processReplacing(AEffect* record, float** inputs, float** outputs, int32_t 
 void processAccumulating(AEffect* record, float** inputs, float** outputs, int32_t frames) {
     AudioEffect* effect = effectOf(record);
     if (!effect || frames <= 0) return;
-    if (!channelsPresent(inputs, record->numInputs) || !channelsPresent(outputs, record->numOutputs))
+    if (!channelsPresent(inputs, record->numInputs) ||
+        !channelsPresent(outputs, record->numOutputs))
         return;
     constexpr int32_t kPiece = 256;
     constexpr int32_t kMaxChannels = 2;

@@ -41,7 +41,7 @@ TEST(BrasquelWindow, GraphFollowsDepthAndWidth) {
         float depth, width;
         std::vector<Probe> probes;
     } cases[] = {
-        {0.5f, 0.5f, {{20, 71, true}, {104, 71, true}, {104, 50, false}}},   // flat
+        {0.5f, 0.5f, {{20, 71, true}, {104, 71, true}, {104, 50, false}}},  // flat
         {1.0f, 0.5f, {{20, 71, true}, {104, 50, true}, {104, 71, false}, {140, 71, false}}},
         {0.0f, 0.5f, {{20, 71, true}, {103, 91, true}, {104, 71, false}, {140, 71, false}}},
         {1.0f, 0.0f, {{60, 71, true}, {104, 50, true}, {100, 60, false}, {110, 60, false}}},
@@ -73,7 +73,7 @@ TEST(BrasquelWindow, HelpPanelCoversTheControlsAndClosesToTheSamePicture) {
 
     window.click(130, 10, vst::kMouseLeft);  // "HELP"
     Picture open = Render(window);
-    EXPECT_EQ(At(open, 56, 140), 0u);    // the knobs have left with the panel over them
+    EXPECT_EQ(At(open, 56, 140), 0u);  // the knobs have left with the panel over them
     EXPECT_EQ(At(open, 150, 140), 0u);
     EXPECT_EQ(At(open, 6, 45), 0xff00ffu);  // the scroll thumb at the top
 

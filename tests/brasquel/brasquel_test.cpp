@@ -32,7 +32,8 @@ std::vector<float> tones(size_t frames) {
 double binMagnitude(const std::vector<float>& signal, size_t start, int bin) {
     std::complex<double> sum = 0.0;
     for (int n = 0; n < 1024; ++n)
-        sum += static_cast<double>(signal[start + n]) * std::polar(1.0, -2.0 * M_PI * bin * n / 1024.0);
+        sum += static_cast<double>(signal[start + n]) *
+               std::polar(1.0, -2.0 * M_PI * bin * n / 1024.0);
     return std::abs(sum);
 }
 
@@ -55,10 +56,9 @@ TEST(Brasquel, DisplayTexts) {
         float value;
         const char* text;
     } cases[] = {
-        {kDepth, 0.0f, "-100"}, {kDepth, 0.3f, "-39"}, {kDepth, 0.495f, "0"},
-        {kDepth, 0.5f, "0"},    {kDepth, 0.9f, "79"},  {kDepth, 1.0f, "100"},
-        {kWidth, 0.0f, "2"},    {kWidth, 0.25f, "5"},  {kWidth, 0.5f, "65"},
-        {kWidth, 0.9f, "672"},  {kWidth, 1.0f, "1024"},
+        {kDepth, 0.0f, "-100"}, {kDepth, 0.3f, "-39"}, {kDepth, 0.495f, "0"},  {kDepth, 0.5f, "0"},
+        {kDepth, 0.9f, "79"},   {kDepth, 1.0f, "100"}, {kWidth, 0.0f, "2"},    {kWidth, 0.25f, "5"},
+        {kWidth, 0.5f, "65"},   {kWidth, 0.9f, "672"}, {kWidth, 1.0f, "1024"},
     };
     for (const auto& c : cases) {
         plugin->setParameter(c.index, c.value);
@@ -95,7 +95,8 @@ TEST(Brasquel, DepthHalfPassesTheInputDelayedByOneFrame) {
         const auto out = run(*plugin, input, input);
         double worst = 0.0;
         for (size_t i = 2 * kDelay; i < input.size(); ++i)
-            worst = std::max(worst, static_cast<double>(std::fabs(out.left[i] - input[i - kDelay])));
+            worst =
+                std::max(worst, static_cast<double>(std::fabs(out.left[i] - input[i - kDelay])));
         EXPECT_LT(worst, 1e-5) << "width " << width;
         EXPECT_EQ(out.left, out.right);
     }
@@ -124,7 +125,8 @@ TEST(Brasquel, DepthZeroIsSilentAtEveryWidth) {
         plugin->setParameter(kWidth, width);
         const auto out = run(*plugin, loud, hiss);
         size_t nonZero = 0;
-        for (size_t i = 0; i < loud.size(); ++i) nonZero += out.left[i] != 0.0f || out.right[i] != 0.0f;
+        for (size_t i = 0; i < loud.size(); ++i)
+            nonZero += out.left[i] != 0.0f || out.right[i] != 0.0f;
         EXPECT_EQ(nonZero, 0u) << "width " << width;
     }
 }
@@ -147,7 +149,8 @@ TEST(Brasquel, DepthOneWidthOneFlattensTheSpectrum) {
         int restCount = 0;
         for (size_t start = 8192; start + 1024 <= signal.size(); start += 4096) {
             tone += binMagnitude(signal, start, 40);
-            for (int bin = 60; bin < 500; bin += 37, ++restCount) rest += binMagnitude(signal, start, bin);
+            for (int bin = 60; bin < 500; bin += 37, ++restCount)
+                rest += binMagnitude(signal, start, bin);
         }
         return tone / (rest / restCount * (signal.size() - 8192) / 4096);
     };

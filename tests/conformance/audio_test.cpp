@@ -39,7 +39,8 @@ TEST_P(Audio, OutputDoesNotDependOnHostBlocks) {
             std::mt19937 random(setting);
             std::uniform_real_distribution<float> unit(0.0f, 1.0f);
             if (setting)
-                for (int32_t i = 0; i < effect.numParams(); ++i) effect.setParameter(i, unit(random));
+                for (int32_t i = 0; i < effect.numParams(); ++i)
+                    effect.setParameter(i, unit(random));
         };
         expectBlockIndependence(configure, setting);
     }
@@ -56,16 +57,21 @@ void Audio::expectBlockIndependence(const std::function<void(const host::Instanc
         int32_t announced;
         std::vector<int32_t> lengths;
     } cases[] = {
-        {64, {64}},   {333, {333}},          {4096, {4096}},        {64, {8192}},
-        {1, {8192}},  {512, {1, 511, 7, 300, 512, 0, 64}},          {4096, {1000, 3000, 96}},
+        {64, {64}},
+        {333, {333}},
+        {4096, {4096}},
+        {64, {8192}},
+        {1, {8192}},
+        {512, {1, 511, 7, 300, 512, 0, 64}},
+        {4096, {1000, 3000, 96}},
     };
     for (const auto& c : cases) {
         auto other = fresh(44100.0f, c.announced);
         configure(*other);
         const auto output = runInBlocks(*other, input, c.lengths);
         EXPECT_TRUE(same(output, reference))
-            << "setting " << setting << ", announced " << c.announced << ", first length " << c.lengths[0] << ": "
-            << firstDifference(output, reference);
+            << "setting " << setting << ", announced " << c.announced << ", first length "
+            << c.lengths[0] << ": " << firstDifference(output, reference);
     }
 }
 
@@ -77,12 +83,14 @@ TEST_P(Audio, RandomAutomationEvery32Samples) {
         auto plugin = fresh();
         std::mt19937 random(seed);
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-        test::Stereo output{std::vector<float>(input.left.size()), std::vector<float>(input.left.size())};
+        test::Stereo output{std::vector<float>(input.left.size()),
+                            std::vector<float>(input.left.size())};
         for (size_t done = 0; done < input.left.size(); done += 32) {
             for (int32_t i = 0; i < plugin->numParams(); ++i) plugin->setParameter(i, unit(random));
             const int64_t length = std::min<int64_t>(32, input.left.size() - done);
             plugin->processStereo(input.left.data() + done, input.right.data() + done,
-                                  output.left.data() + done, output.right.data() + done, length, 32);
+                                  output.left.data() + done, output.right.data() + done, length,
+                                  32);
         }
         EXPECT_EQ(badSample(output, clampsOutput(product())), "") << "seed " << seed;
     }
@@ -97,11 +105,13 @@ TEST_P(Audio, InPlaceBuffersGiveTheSameOutput) {
         const auto expected = test::run(*separate, input.left, input.right, block);
         test::Stereo buffers = input;
         for (size_t done = 0; done < buffers.left.size(); done += block) {
-            const auto length = static_cast<int32_t>(std::min<size_t>(block, buffers.left.size() - done));
+            const auto length =
+                static_cast<int32_t>(std::min<size_t>(block, buffers.left.size() - done));
             float* io[2] = {buffers.left.data() + done, buffers.right.data() + done};
             inPlace->processReplacing(io, io, length);
         }
-        EXPECT_TRUE(same(buffers, expected)) << "block " << block << ": " << firstDifference(buffers, expected);
+        EXPECT_TRUE(same(buffers, expected))
+            << "block " << block << ": " << firstDifference(buffers, expected);
     }
 }
 
@@ -138,13 +148,16 @@ TEST_P(Audio, ExtremeAndDenormalInputGivesCleanOutput) {
         float value;
         size_t every;  // every n-th sample takes the value
     } cases[] = {
-        {"single 1e20", 1e20f, 30011},  {"single -1e20", -1e20f, 9973},
-        {"all denormal", tiny * 1000, 1}, {"half denormal", -tiny * 7, 2},
+        {"single 1e20", 1e20f, 30011},
+        {"single -1e20", -1e20f, 9973},
+        {"all denormal", tiny * 1000, 1},
+        {"half denormal", -tiny * 7, 2},
         {"loud 40", 40.0f, 1},
     };
     for (const auto& c : cases) {
         auto input = testSignal(44100);
-        for (size_t i = 0; i < input.left.size(); i += c.every) input.left[i] = input.right[i] = c.value;
+        for (size_t i = 0; i < input.left.size(); i += c.every)
+            input.left[i] = input.right[i] = c.value;
         auto plugin = fresh();
         const auto output = test::run(*plugin, input.left, input.right);
         EXPECT_EQ(badSample(output, clampsOutput(product())), "") << c.what;
@@ -209,15 +222,18 @@ TEST_P(Audio, AccumulatingProcessAddsToTheOutput) {
         test::Stereo sum{std::vector<float>(input.left.size(), 0.25f),
                          std::vector<float>(input.left.size(), -0.5f)};
         for (size_t done = 0; done < input.left.size(); done += block) {
-            const auto length = static_cast<int32_t>(std::min<size_t>(block, input.left.size() - done));
+            const auto length =
+                static_cast<int32_t>(std::min<size_t>(block, input.left.size() - done));
             float* in[2] = {const_cast<float*>(input.left.data() + done),
                             const_cast<float*>(input.right.data() + done)};
             float* out[2] = {sum.left.data() + done, sum.right.data() + done};
             accumulating->processAccumulating(in, out, length);
         }
         for (size_t i = 0; i < input.left.size(); ++i) {
-            ASSERT_EQ(sum.left[i], 0.25f + processed.left[i]) << "block " << block << " sample " << i;
-            ASSERT_EQ(sum.right[i], -0.5f + processed.right[i]) << "block " << block << " sample " << i;
+            ASSERT_EQ(sum.left[i], 0.25f + processed.left[i])
+                << "block " << block << " sample " << i;
+            ASSERT_EQ(sum.right[i], -0.5f + processed.right[i])
+                << "block " << block << " sample " << i;
         }
     }
 }

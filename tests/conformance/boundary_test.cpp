@@ -26,8 +26,8 @@ std::string boundedText(const host::Instance& effect, int32_t opcode, int32_t in
     effect.dispatch(opcode, index, 0, buffer.data());
     for (size_t i = capacity; i < buffer.size(); ++i)
         if (buffer[i] != kUntouched) {
-            ADD_FAILURE() << "opcode " << opcode << " index " << index << " wrote past "
-                          << capacity << " bytes";
+            ADD_FAILURE() << "opcode " << opcode << " index " << index << " wrote past " << capacity
+                          << " bytes";
             break;
         }
     if (!std::memchr(buffer.data(), 0, capacity)) {
@@ -56,7 +56,8 @@ struct Snapshot {
 
 Snapshot snapshot(const host::Instance& effect) {
     Snapshot s{effect.program(), parameterValues(effect), {}};
-    for (int32_t i = 0; i < effect.numParams(); ++i) s.displays.push_back(effect.parameterDisplay(i));
+    for (int32_t i = 0; i < effect.numParams(); ++i)
+        s.displays.push_back(effect.parameterDisplay(i));
     return s;
 }
 
@@ -110,8 +111,10 @@ TEST_P(HostBoundary, EveryParameterHasSensibleTexts) {
     auto plugin = fresh();
     const host::Instance& effect = *plugin;
     for (int32_t i = 0; i < effect.numParams(); ++i) {
-        const std::string name = boundedText(effect, vst::effGetParamName, i, vst::kMaxParameterTextSize);
-        const std::string label = boundedText(effect, vst::effGetParamLabel, i, vst::kMaxParameterTextSize);
+        const std::string name =
+            boundedText(effect, vst::effGetParamName, i, vst::kMaxParameterTextSize);
+        const std::string label =
+            boundedText(effect, vst::effGetParamLabel, i, vst::kMaxParameterTextSize);
         EXPECT_FALSE(name.empty()) << "parameter " << i;
         EXPECT_FALSE(hasControlCharacters(name + label)) << "parameter " << i;
         EXPECT_EQ(effect.dispatch(vst::effCanBeAutomated, i), 1) << "parameter " << i;
@@ -136,7 +139,8 @@ TEST_P(HostBoundary, OutOfRangeParameterIndicesChangeNothing) {
     for (int32_t index : {-1, n, n + 1, 1000, INT_MAX, INT_MIN}) {
         for (float value : {0.0f, 0.37f, 1.0f}) effect.setParameter(index, value);
         EXPECT_EQ(effect.getParameter(index), 0.0f) << index;
-        for (int32_t opcode : {vst::effGetParamName, vst::effGetParamLabel, vst::effGetParamDisplay})
+        for (int32_t opcode :
+             {vst::effGetParamName, vst::effGetParamLabel, vst::effGetParamDisplay})
             EXPECT_EQ(boundedText(effect, opcode, index, vst::kMaxParameterTextSize), "") << index;
         EXPECT_EQ(effect.dispatch(vst::effCanBeAutomated, index), 0) << index;
     }
@@ -149,8 +153,9 @@ TEST_P(HostBoundary, OutOfRangeParameterIndicesChangeNothing) {
 // shows and sounds as if the host had sent that stored value.
 TEST_P(HostBoundary, ParameterValuesOutsideTheRangeAreRefusedOrHeld) {
     const float inf = std::numeric_limits<float>::infinity();
-    const float values[] = {std::nanf(""), -std::nanf(""), inf, -inf, -0.5f, 1.5f, 1e30f, -1e30f,
-                            -0.0f, std::numeric_limits<float>::denorm_min()};
+    const float values[] = {
+        std::nanf(""), -std::nanf(""), inf,    -inf,  -0.5f,
+        1.5f,          1e30f,          -1e30f, -0.0f, std::numeric_limits<float>::denorm_min()};
     for (float value : values) {
         auto plugin = fresh();
         auto reference = fresh();
@@ -177,7 +182,8 @@ TEST_P(HostBoundary, ProgramsSwitchAndIgnoreNumbersOutsideTheRange) {
     for (int32_t p = 0; p < effect.numPrograms(); ++p) {
         effect.setProgram(p);
         EXPECT_EQ(effect.program(), p);
-        const std::string name = boundedText(effect, vst::effGetProgramName, 0, vst::kMaxProgramNameSize);
+        const std::string name =
+            boundedText(effect, vst::effGetProgramName, 0, vst::kMaxProgramNameSize);
         EXPECT_FALSE(name.empty()) << "program " << p;
         EXPECT_FALSE(hasControlCharacters(name)) << "program " << p;
         boundedText(effect, vst::effGetProgramNameIndexed, p, vst::kMaxProgramNameSize);
@@ -185,8 +191,14 @@ TEST_P(HostBoundary, ProgramsSwitchAndIgnoreNumbersOutsideTheRange) {
 
     effect.setProgram(3);
     const Snapshot atThree = snapshot(effect);
-    const intptr_t outside[] = {-1, 16, 1000, INT_MIN, INT_MAX, intptr_t{1} << 32,
-                                (intptr_t{1} << 32) + 5, -(intptr_t{1} << 32)};
+    const intptr_t outside[] = {-1,
+                                16,
+                                1000,
+                                INT_MIN,
+                                INT_MAX,
+                                intptr_t{1} << 32,
+                                (intptr_t{1} << 32) + 5,
+                                -(intptr_t{1} << 32)};
     for (intptr_t p : outside) {
         effect.dispatch(vst::effSetProgram, 0, p);
         EXPECT_TRUE(snapshot(effect) == atThree) << "program number " << p;
@@ -237,7 +249,8 @@ TEST_P(HostBoundary, LongProgramNamesAreCut) {
         EXPECT_TRUE(snapshot(effect) == neighbourBefore) << "program " << neighbour;
         EXPECT_EQ(effect.programName(), neighbourName);
         const auto input = testSignal(4096);
-        EXPECT_EQ(badSample(test::run(effect, input.left, input.right), clampsOutput(product())), "");
+        EXPECT_EQ(badSample(test::run(effect, input.left, input.right), clampsOutput(product())),
+                  "");
     }
 }
 

@@ -51,7 +51,7 @@ std::vector<float> parameterValues(const host::Instance& instance);
 }  // namespace conformance
 }  // namespace quelvar
 
-#define QUELVAR_FOR_EVERY_PLUGIN(Suite)                                                  \
-    GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Suite);                                \
+#define QUELVAR_FOR_EVERY_PLUGIN(Suite)                                               \
+    GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Suite);                             \
     INSTANTIATE_TEST_SUITE_P(Built, Suite, ::testing::ValuesIn(test::builtPlugins()), \
                              quelvar::conformance::productName)

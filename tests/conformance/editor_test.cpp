@@ -97,7 +97,8 @@ TEST_P(EditorThreads, OpenIdleAndCloseWhileProcessingAndAutomating) {
         while (!stop.load(std::memory_order_relaxed)) {
             ++step;
             for (int32_t index = 0; index < instance.numParams(); ++index)
-                instance.setParameter(index, static_cast<float>((step * 7 + index * 13) % 101) / 100.0f);
+                instance.setParameter(index,
+                                      static_cast<float>((step * 7 + index * 13) % 101) / 100.0f);
             if (step % 16 == 0) instance.setProgram(static_cast<int32_t>(step / 16 % 16));
         }
     });

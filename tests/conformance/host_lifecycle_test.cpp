@@ -94,12 +94,12 @@ TEST_P(HostCallsThreads, LifecycleCallsDuringBlocksKeepTheStreamSound) {
     const auto expected = runInBlocks(*reference, input, kAudioBlocks);
     for (const auto& scenario : kHostCallScenarios) {
         auto plugin = fresh();
-        const auto output = runWhileHostCalls(*plugin, input, [&](std::mt19937& random) {
-            scenario.call(*plugin, random);
-        });
+        const auto output = runWhileHostCalls(
+            *plugin, input, [&](std::mt19937& random) { scenario.call(*plugin, random); });
         EXPECT_EQ(badSample(output, clampsOutput(product())), "") << scenario.what;
         if (scenario.outputUnchanged) {
-            EXPECT_TRUE(same(output, expected)) << scenario.what << ": " << firstDifference(output, expected);
+            EXPECT_TRUE(same(output, expected))
+                << scenario.what << ": " << firstDifference(output, expected);
         }
 
         // Whatever the race left, one suspend and resume between blocks restarts the stream
@@ -146,10 +146,12 @@ TEST_P(HostBuffers, AliasedBuffersGiveTheOutputOfSeparateOnes) {
             auto separate = fresh(44100.0f, 512);
             auto aliased = fresh(44100.0f, 512);
             const auto expected = runInBlocks(*separate, input, {block});
-            test::Stereo output{std::vector<float>(input.left.size()), std::vector<float>(input.left.size())};
+            test::Stereo output{std::vector<float>(input.left.size()),
+                                std::vector<float>(input.left.size())};
             std::vector<float> buffers[3];
             for (size_t done = 0; done < input.left.size(); done += static_cast<size_t>(block)) {
-                const auto length = static_cast<int32_t>(std::min<size_t>(block, input.left.size() - done));
+                const auto length =
+                    static_cast<int32_t>(std::min<size_t>(block, input.left.size() - done));
                 for (auto& buffer : buffers) buffer.assign(static_cast<size_t>(length), 9.0f);
                 std::copy_n(input.left.begin() + done, length, buffers[layout.in[0]].begin());
                 std::copy_n(input.right.begin() + done, length, buffers[layout.in[1]].begin());

@@ -30,14 +30,15 @@ std::vector<test::Stereo> interleaved(const std::vector<const host::Instance*>& 
                                       const std::vector<test::Stereo>& inputs) {
     std::vector<test::Stereo> outputs;
     for (const auto& input : inputs)
-        outputs.push_back({std::vector<float>(input.left.size()), std::vector<float>(input.left.size())});
+        outputs.push_back(
+            {std::vector<float>(input.left.size()), std::vector<float>(input.left.size())});
     const size_t frames = inputs[0].left.size();
     for (size_t done = 0; done < frames; done += kBlock) {
         const auto length = static_cast<int64_t>(std::min<size_t>(kBlock, frames - done));
         for (size_t k = 0; k < instances.size(); ++k)
             instances[k]->processStereo(inputs[k].left.data() + done, inputs[k].right.data() + done,
-                                        outputs[k].left.data() + done, outputs[k].right.data() + done,
-                                        length, kBlock);
+                                        outputs[k].left.data() + done,
+                                        outputs[k].right.data() + done, length, kBlock);
     }
     return outputs;
 }

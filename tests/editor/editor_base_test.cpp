@@ -150,12 +150,13 @@ TEST(AEffGUIEditor, ShowsValuesOnTheUiThreadOnlyWhileOpen) {
         std::thread([&] { editor->setParameter(index, value); }).join();
     };
 
-    editor->setParameter(0, 0.1f);   // closed, UI thread unknown yet: kept for nobody
-    fromAnotherThread(1, 0.2f);      // closed: stale once the window opens
+    editor->setParameter(0, 0.1f);  // closed, UI thread unknown yet: kept for nobody
+    fromAnotherThread(1, 0.2f);     // closed: stale once the window opens
     ASSERT_TRUE(editor->openFromHost(nullptr) == false);  // a host's null parent
-    ASSERT_EQ(effect.getAeffect()->dispatcher(effect.getAeffect(), vst::effVendorSpecific,
-                                              vst::kOffscreenMagic, vst::kOffscreenOpen, nullptr, 0),
-              1);
+    ASSERT_EQ(
+        effect.getAeffect()->dispatcher(effect.getAeffect(), vst::effVendorSpecific,
+                                        vst::kOffscreenMagic, vst::kOffscreenOpen, nullptr, 0),
+        1);
     editor->idle();
     EXPECT_TRUE(editor->shown.empty());
 

@@ -82,7 +82,8 @@ TEST(RollingAverageBank, EachLaneMatchesItsOwnRunningMeanBitForBit) {
         std::vector<RollingAverage> single(kLanes);
         std::mt19937 generator(3);
         std::uniform_real_distribution<float> value(0.0f, 1000.0f);
-        std::uniform_int_distribution<int> size(1, longest == bank.capacity() ? 2100 : bank.capacity());
+        std::uniform_int_distribution<int> size(
+            1, longest == bank.capacity() ? 2100 : bank.capacity());
         float in[kLanes], banked[kLanes];
 
         auto compare = [&](int step) {
@@ -102,7 +103,8 @@ TEST(RollingAverageBank, EachLaneMatchesItsOwnRunningMeanBitForBit) {
                 bank.Zero();
                 for (auto& mean : single) mean.Zero();
             } else {
-                for (int j = 0; j < kLanes; ++j) in[j] = value(generator) * (j % 3 == 0 ? 1e-4f : 1.0f);
+                for (int j = 0; j < kLanes; ++j)
+                    in[j] = value(generator) * (j % 3 == 0 ? 1e-4f : 1.0f);
                 bank.Roll(in);
                 for (int j = 0; j < kLanes; ++j) single[j].Roll(in[j]);
             }
@@ -135,7 +137,8 @@ TEST(RollingAverageBank, RestartLeavesTheWindowZeroAndResizeWouldLeaveIt) {
             resized.Roll(in);
             restarted.GetVal(a);
             resized.GetVal(b);
-            for (int j = 0; j < kLanes; ++j) ASSERT_EQ(a[j], b[j]) << "length " << length << " step " << step;
+            for (int j = 0; j < kLanes; ++j)
+                ASSERT_EQ(a[j], b[j]) << "length " << length << " step " << step;
         }
     }
 }
@@ -168,7 +171,8 @@ TEST(RollingAverageBank, SetTargetReachesTheNewLengthInBoundedSteps) {
             ++rolls;
             // A short window is summed anew from at most kStepRows rows, in one roll.
             if (bank.size() > RollingAverageBank::kStepRows) {
-                ASSERT_LE(std::abs(bank.size() - before), RollingAverageBank::kStepRows) << c.from << " to " << c.to;
+                ASSERT_LE(std::abs(bank.size() - before), RollingAverageBank::kStepRows)
+                    << c.from << " to " << c.to;
             }
             bank.GetVal(means);
             ASSERT_FLOAT_EQ(means[0], 5.0f) << c.from << " to " << c.to;
@@ -181,7 +185,8 @@ TEST(RollingAverageBank, SetTargetReachesTheNewLengthInBoundedSteps) {
         for (int i = 0; i < bank.size() / 2; ++i) bank.Roll(sevens);
         bank.GetVal(means);
         const float expected = bank.size() == 1 ? 5.0f : 6.0f;
-        EXPECT_NEAR(means[1], expected, bank.size() % 2 ? 2.0f / bank.size() : 1e-4f) << c.from << " to " << c.to;
+        EXPECT_NEAR(means[1], expected, bank.size() % 2 ? 2.0f / bank.size() : 1e-4f)
+            << c.from << " to " << c.to;
     }
 }
 
@@ -217,9 +222,12 @@ TEST(RollingAverageBank, SteppedResizesFollowAPlainWindow) {
             // The window's step toward the length asked for, then the roll.
             const int size = static_cast<int>(window.size());
             if (size < target) {
-                for (int i = 0; i < std::min(RollingAverageBank::kStepRows, target - size); ++i) window.push_front(pad);
+                for (int i = 0; i < std::min(RollingAverageBank::kStepRows, target - size); ++i)
+                    window.push_front(pad);
             } else if (size > target) {
-                const int drop = target <= RollingAverageBank::kStepRows ? size - target : std::min(RollingAverageBank::kStepRows, size - target);
+                const int drop = target <= RollingAverageBank::kStepRows
+                                     ? size - target
+                                     : std::min(RollingAverageBank::kStepRows, size - target);
                 for (int i = 0; i < drop; ++i) window.pop_front();
             }
             const float v = value(generator);

@@ -32,9 +32,15 @@ TEST(Itoa, WritesPlainDecimalText) {
     const struct {
         int value;
         const char* text;
-    } cases[] = {{0, "0"},       {7, "7"},       {-1, "-1"},       {-42, "-42"},
-                 {1024, "1024"}, {10, "10"},     {999999999, "999999999"},
-                 {INT_MAX, "2147483647"},        {INT_MIN, "-2147483648"}};
+    } cases[] = {{0, "0"},
+                 {7, "7"},
+                 {-1, "-1"},
+                 {-42, "-42"},
+                 {1024, "1024"},
+                 {10, "10"},
+                 {999999999, "999999999"},
+                 {INT_MAX, "2147483647"},
+                 {INT_MIN, "-2147483648"}};
     for (const auto& c : cases) EXPECT_EQ(itoaText(c.value), c.text) << c.value;
 }
 
@@ -42,12 +48,23 @@ TEST(Ftoa, CutsToThreeDecimalsAndDropsTrailingZeros) {
     const struct {
         float value;
         const char* text;
-    } cases[] = {{0.0f, "0"},          {-0.0f, "0"},           {5.0f, "5"},
-                 {100.0f, "100"},      {0.1f, "0.1"},          {0.7f, "0.7"},
-                 {2.5f, "2.5"},        {-2.5f, "-2.5"},        {-0.25f, "-0.25"},
-                 {1.0f / 3.0f, "0.333"}, {12.3456f, "12.345"}, {99.9999f, "99.999"},
-                 {10.05f, "10.05"},    {0.0015f, "0.001"},     {0.0005f, "0"},
-                 {-0.0004f, "-0"},     {123456.7f, "123456.704"}};
+    } cases[] = {{0.0f, "0"},
+                 {-0.0f, "0"},
+                 {5.0f, "5"},
+                 {100.0f, "100"},
+                 {0.1f, "0.1"},
+                 {0.7f, "0.7"},
+                 {2.5f, "2.5"},
+                 {-2.5f, "-2.5"},
+                 {-0.25f, "-0.25"},
+                 {1.0f / 3.0f, "0.333"},
+                 {12.3456f, "12.345"},
+                 {99.9999f, "99.999"},
+                 {10.05f, "10.05"},
+                 {0.0015f, "0.001"},
+                 {0.0005f, "0"},
+                 {-0.0004f, "-0"},
+                 {123456.7f, "123456.704"}};
     for (const auto& c : cases) EXPECT_EQ(ftoaText(c.value), c.text) << c.value;
 }
 
@@ -101,7 +118,8 @@ TEST(ClampSample, HoldsToUnitRangeAndSilencesNaN) {
 TEST(Bearing, IsAtan2OfXOverY) {
     const float points[][2] = {{1, 1}, {1, 0}, {0, -1}, {-1, 1}, {-2, -3}, {0.5f, 4}};
     for (const auto& p : points)
-        EXPECT_NEAR(BearingFromVector(p[0], p[1]), std::atan2(p[0], p[1]), 1e-5) << p[0] << "," << p[1];
+        EXPECT_NEAR(BearingFromVector(p[0], p[1]), std::atan2(p[0], p[1]), 1e-5)
+            << p[0] << "," << p[1];
     EXPECT_EQ(BearingFromVector(0, 0), 0.0f);
 }
 

@@ -30,7 +30,9 @@ CFrame* frameWith(const CRect& viewRect, std::function<void(CDrawContext*, const
 bool lit(const CColor& c) { return c.red + c.green + c.blue > 0; }
 
 // Columns and rows holding any lit pixel within `area`.
-struct Ink { int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1; };
+struct Ink {
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+};
 Ink inkIn(CFrame* frame, const CRect& area) {
     Ink ink;
     for (int y = int(area.top); y < int(area.bottom); ++y)
@@ -61,13 +63,16 @@ TEST(Drawing, KnobArcFillsTheDialOverTheTopAndLeavesTheNotch) {
         c->drawGraphicsPath(path, CDrawContext::kPathFilled);
         path->forget();
     });
-    struct Probe { int x, y; bool filled; };
+    struct Probe {
+        int x, y;
+        bool filled;
+    };
     const Probe probes[] = {
-        {50, 14, true},  {14, 50, true},  {86, 50, true},   // top, left, right rim
-        {50, 45, true},  {30, 30, true},                    // above the centre
-        {50, 60, false}, {50, 85, false},                   // the notch below the centre
-        {50, 5, false},  {95, 50, false},                   // outside the dial
-        {25, 65, true},  {75, 65, true},                    // beside the notch, inside the arc
+        {50, 14, true},  {14, 50, true},  {86, 50, true},  // top, left, right rim
+        {50, 45, true},  {30, 30, true},                   // above the centre
+        {50, 60, false}, {50, 85, false},                  // the notch below the centre
+        {50, 5, false},  {95, 50, false},                  // outside the dial
+        {25, 65, true},  {75, 65, true},                   // beside the notch, inside the arc
     };
     for (const Probe& p : probes)
         EXPECT_EQ(lit(frame->readPixel(p.x, p.y)), p.filled) << p.x << "," << p.y;
@@ -167,7 +172,7 @@ TEST(Drawing, OffscreenWorksOutsideAPaintAndCopiesWithAlphaAtAnOffset) {
 
 TEST(Drawing, EveryStandardFontAndAMissingFamilyDrawText) {
     CFontDesc missing("No Such Family Quelvar", 11);
-    const CFontDesc* fonts[] = {kSystemFont, kNormalFontVeryBig, kNormalFontBig, kNormalFont,
+    const CFontDesc* fonts[] = {kSystemFont,      kNormalFontVeryBig,   kNormalFontBig, kNormalFont,
                                 kNormalFontSmall, kNormalFontVerySmall, &missing};
     for (const CFontDesc* font : fonts) {
         CFrame* frame = frameWith(CRect(0, 0, 100, 40), [font](CDrawContext* c, const CRect& r) {

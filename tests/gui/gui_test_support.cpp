@@ -24,4 +24,3 @@ std::vector<unsigned char> solidPng(int w, int h, VSTGUI::CColor color) {
 }
 
 }  // namespace gui_test
-

@@ -43,7 +43,8 @@ public:
         note("moved");
         return answer();
     }
-    VSTGUI::CMouseEventResult onMouseEntered(VSTGUI::CPoint&, const VSTGUI::CButtonState&) override {
+    VSTGUI::CMouseEventResult onMouseEntered(VSTGUI::CPoint&,
+                                             const VSTGUI::CButtonState&) override {
         note("entered");
         return VSTGUI::kMouseEventHandled;
     }

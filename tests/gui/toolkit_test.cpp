@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
-#include <atomic>
 #include <thread>
 
 using namespace VSTGUI;
@@ -16,7 +16,9 @@ namespace {
 
 struct Listener : CControlListener {
     Log log;
-    void valueChanged(CControl* c) override { log.push_back("changed " + std::to_string(c->getValue())); }
+    void valueChanged(CControl* c) override {
+        log.push_back("changed " + std::to_string(c->getValue()));
+    }
     void controlBeginEdit(CControl*) override { log.push_back("begin"); }
     void controlEndEdit(CControl*) override { log.push_back("end"); }
 };
@@ -39,12 +41,15 @@ constexpr CButtonState kLeft(kLButton), kRight(kRButton);
 
 TEST(ControlValue, SetValueClampsAndMarksDirtyOnlyOnChange) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case { float min, max, old, set, stored; bool dirty; };
+    struct Case {
+        float min, max, old, set, stored;
+        bool dirty;
+    };
     const Case cases[] = {
-        {0, 1, 0, 0.5f, 0.5f, true},      {0, 1, 0.5f, 0.5f, 0.5f, false},
-        {0, 1, 0.5f, 1.5f, 1, true},      {0, 1, 0.5f, -2, 0, true},
-        {0, 1, 1, 7, 1, false},           {0.1f, 20, 0.1f, 0, 0.1f, false},
-        {-1, 1, 0, -1, -1, true},         {0, 360, 10, 360, 360, true},
+        {0, 1, 0, 0.5f, 0.5f, true}, {0, 1, 0.5f, 0.5f, 0.5f, false},
+        {0, 1, 0.5f, 1.5f, 1, true}, {0, 1, 0.5f, -2, 0, true},
+        {0, 1, 1, 7, 1, false},      {0.1f, 20, 0.1f, 0, 0.1f, false},
+        {-1, 1, 0, -1, -1, true},    {0, 360, 10, 360, 360, true},
         {0, 1, 0.5f, nan, 0, true},
     };
     for (const Case& c : cases) {
@@ -348,8 +353,8 @@ TEST(VerticalSlider, HandleFollowsValueAndDragFromTheBottom) {
     CBitmap* handle = new CBitmap(CResourceDescription(904));
     Listener listener;
     CFrame* frame = new CFrame(CRect(0, 0, 60, 260), nullptr);
-    auto* slider = new CVerticalSlider(CRect(12, 58, 28, 244), &listener, 7, 58,
-                                       186 + 57 - 10, handle, back, CPoint(0, 0), kBottom);
+    auto* slider = new CVerticalSlider(CRect(12, 58, 28, 244), &listener, 7, 58, 186 + 57 - 10,
+                                       handle, back, CPoint(0, 0), kBottom);
     frame->addView(slider);
     EXPECT_EQ(slider->handleTop(), 233);  // value 0 at the bottom
     slider->setValue(1);

@@ -159,6 +159,6 @@ TEST(Window, HostDestroyingItsWindowFirstIsSurvived) {
     frame->idle();
     frame->forget();
     EXPECT_EQ(XSetErrorHandler(nullptr), &hostHandler);
-    host.window = XCreateSimpleWindow(host.display, DefaultRootWindow(host.display), 0, 0, 10,
-                                      10, 0, 0, 0);
+    host.window =
+        XCreateSimpleWindow(host.display, DefaultRootWindow(host.display), 0, 0, 10, 10, 0, 0, 0);
 }

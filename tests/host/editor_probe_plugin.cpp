@@ -25,7 +25,9 @@ public:
     void setParameter(int32_t index, float value) override {
         values[index].store(value, std::memory_order_relaxed);
     }
-    float getParameter(int32_t index) override { return values[index].load(std::memory_order_relaxed); }
+    float getParameter(int32_t index) override {
+        return values[index].load(std::memory_order_relaxed);
+    }
     void processReplacing(float** in, float** out, int32_t frames) override {
         for (int32_t c = 0; c < 2; ++c)
             for (int32_t i = 0; i < frames; ++i) out[c][i] = in[c][i];
@@ -46,16 +48,19 @@ public:
         context->drawRect(r, VSTGUI::kDrawFilled);
         const double top = r.bottom - getValue() * r.getHeight();
         context->setFillColor(VSTGUI::CColor(255, 255, 255));
-        if (top < r.bottom) context->drawRect(VSTGUI::CRect(r.left, top, r.right, r.bottom), VSTGUI::kDrawFilled);
+        if (top < r.bottom)
+            context->drawRect(VSTGUI::CRect(r.left, top, r.right, r.bottom), VSTGUI::kDrawFilled);
         setDirty(false);
     }
-    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override {
+    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where,
+                                          const VSTGUI::CButtonState& buttons) override {
         if (!buttons.isLeftButton()) return VSTGUI::kMouseEventNotHandled;
         beginEdit();
         follow(where);
         return VSTGUI::kMouseEventHandled;
     }
-    VSTGUI::CMouseEventResult onMouseMoved(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override {
+    VSTGUI::CMouseEventResult onMouseMoved(VSTGUI::CPoint& where,
+                                           const VSTGUI::CButtonState& buttons) override {
         if (buttons.isLeftButton()) follow(where);
         return VSTGUI::kMouseEventHandled;
     }
@@ -73,7 +78,8 @@ private:
     }
 };
 
-class ProbeEditor : public QuelvarEffects::EffectEditor<ProbeEffect>, public VSTGUI::CControlListener {
+class ProbeEditor : public QuelvarEffects::EffectEditor<ProbeEffect>,
+                    public VSTGUI::CControlListener {
 public:
     explicit ProbeEditor(ProbeEffect* effect) : EffectEditor(effect) { rect = {0, 0, 100, 40}; }
 

@@ -144,7 +144,9 @@ TEST_P(EditorWindow, EffectClosedWithItsWindowOpen) {
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EditorWindow);
 INSTANTIATE_TEST_SUITE_P(Built, EditorWindow, ::testing::ValuesIn(test::builtPlugins()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 // --- the probe: one slider over parameter 0 ----------------------------------------------
 
@@ -166,7 +168,8 @@ Probe loadProbe() {
 int litRows(const host::Picture& picture) {
     int lit = 0;
     for (int y = 0; y < picture.height; ++y)
-        if ((picture.pixels[static_cast<size_t>(y) * picture.width + 20] & 0xFFFFFF) == 0xFFFFFF) ++lit;
+        if ((picture.pixels[static_cast<size_t>(y) * picture.width + 20] & 0xFFFFFF) == 0xFFFFFF)
+            ++lit;
     return lit;
 }
 
@@ -200,8 +203,8 @@ TEST(EditorProbe, ValuesFromOtherThreadsReachTheWindowAtItsIdle) {
 TEST(EditorProbe, DragThroughTheCommandLineReportsTheGestureToTheHost) {
     const std::string png = ::testing::TempDir() + "probe.png";
     std::ostringstream out, err;
-    const int result = host::runHost({"editor", EDITOR_PROBE_PLUGIN, "--png", png, "--param", "0=0.1",
-                                      "--drag", "20,80:20,30", "--idle", "2"},
+    const int result = host::runHost({"editor", EDITOR_PROBE_PLUGIN, "--png", png, "--param",
+                                      "0=0.1", "--drag", "20,80:20,30", "--idle", "2"},
                                      out, err, false);
     ASSERT_EQ(result, 0) << err.str();
     std::istringstream lines(out.str());
@@ -232,7 +235,8 @@ TEST(EditorCommand, RealWindowForSecondsWithAScreenshot) {
         << err.str();
     cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
     ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
-    host::Picture picture{cairo_image_surface_get_width(shot), cairo_image_surface_get_height(shot), {}};
+    host::Picture picture{
+        cairo_image_surface_get_width(shot), cairo_image_surface_get_height(shot), {}};
     const int stride = cairo_image_surface_get_stride(shot);
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)

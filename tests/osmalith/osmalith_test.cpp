@@ -60,8 +60,9 @@ TEST(Osmalith, IdentityAsHostsSeeIt) {
     EXPECT_TRUE(plugin->events().delayAtIoChanged.empty());
     EXPECT_TRUE(plugin->events().automations.empty());
 
-    const char* names[] = {"Home",        "Spread",      "Shape",       "Attack Time", "Attack Level",
-                           "Decay Time",  "Decay Level", "Dry Out Lvl", "Wet Out Lvl", "Render Level"};
+    const char* names[] = {"Home",         "Spread",      "Shape",       "Attack Time",
+                           "Attack Level", "Decay Time",  "Decay Level", "Dry Out Lvl",
+                           "Wet Out Lvl",  "Render Level"};
     const char* labels[] = {"", "%", "", "seconds", "Db", "seconds", "Db", "Db", "Db", ""};
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(plugin->parameterName(i), names[i]);
@@ -69,8 +70,7 @@ TEST(Osmalith, IdentityAsHostsSeeIt) {
     }
     // Indices outside the range write an empty text into whatever the host's buffer held.
     for (int index : {-1000, -1, 10, 1000}) {
-        for (int opcode : {vst::effGetParamName, vst::effGetParamLabel,
-                           vst::effGetParamDisplay}) {
+        for (int opcode : {vst::effGetParamName, vst::effGetParamLabel, vst::effGetParamDisplay}) {
             char text[64];
             std::memset(text, 0xFF, sizeof text);
             plugin->dispatch(opcode, index, 0, text);
@@ -83,7 +83,8 @@ TEST(Osmalith, IdentityAsHostsSeeIt) {
 TEST(Osmalith, DisplayTexts) {
     auto plugin = load("Osmalith");
     // The defaults first: the two times read by their formulas, 2v^3 and 10v^4 cut to 0.099.
-    const char* defaults[] = {"1", "25", "0", "0.099", "-6.02", "0.099", "-6.02", "0.00", "-6.02", "2"};
+    const char* defaults[] = {"1",     "25",    "0",    "0.099", "-6.02",
+                              "0.099", "-6.02", "0.00", "-6.02", "2"};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(plugin->parameterDisplay(i), defaults[i]) << i;
 
     const struct {
@@ -91,15 +92,33 @@ TEST(Osmalith, DisplayTexts) {
         float value;
         const char* text;
     } cases[] = {
-        {kHome, 0.0f, "1"},          {kHome, 0.5f, "8.5"},         {kHome, 1.0f, "16"},
-        {kSpread, 0.0f, "0"},        {kSpread, 0.999f, "99"},      {kSpread, 1.0f, "100"},
-        {kShape, 0.0f, "-1"},        {kShape, 0.75f, "0.5"},       {kShape, 1.0f, "1"},
-        {kAttackTime, 0.0f, "0"},    {kAttackTime, 0.7937005f, "0.999"}, {kAttackTime, 1.0f, "2"},
-        {kAttackLevel, 0.0f, "-oo"}, {kAttackLevel, 1.0f, "0.00"}, {kDecayTime, 0.5f, "0.625"},
-        {kDecayTime, 1.0f, "10"},    {kDecayLevel, 0.1f, "-20.00"}, {kDryOut, 0.0f, "-oo"},
-        {kDryOut, 1.0f, "1.58"},     {kWetOut, 0.5f, "-4.44"},     {kRenderLevel, 0.0f, "1"},
-        {kRenderLevel, 0.2499f, "1"}, {kRenderLevel, 0.25f, "1"},  {kRenderLevel, 0.3f, "2"},
-        {kRenderLevel, 0.5f, "2"},   {kRenderLevel, 0.75f, "3"},   {kRenderLevel, 1.0f, "4"},
+        {kHome, 0.0f, "1"},
+        {kHome, 0.5f, "8.5"},
+        {kHome, 1.0f, "16"},
+        {kSpread, 0.0f, "0"},
+        {kSpread, 0.999f, "99"},
+        {kSpread, 1.0f, "100"},
+        {kShape, 0.0f, "-1"},
+        {kShape, 0.75f, "0.5"},
+        {kShape, 1.0f, "1"},
+        {kAttackTime, 0.0f, "0"},
+        {kAttackTime, 0.7937005f, "0.999"},
+        {kAttackTime, 1.0f, "2"},
+        {kAttackLevel, 0.0f, "-oo"},
+        {kAttackLevel, 1.0f, "0.00"},
+        {kDecayTime, 0.5f, "0.625"},
+        {kDecayTime, 1.0f, "10"},
+        {kDecayLevel, 0.1f, "-20.00"},
+        {kDryOut, 0.0f, "-oo"},
+        {kDryOut, 1.0f, "1.58"},
+        {kWetOut, 0.5f, "-4.44"},
+        {kRenderLevel, 0.0f, "1"},
+        {kRenderLevel, 0.2499f, "1"},
+        {kRenderLevel, 0.25f, "1"},
+        {kRenderLevel, 0.3f, "2"},
+        {kRenderLevel, 0.5f, "2"},
+        {kRenderLevel, 0.75f, "3"},
+        {kRenderLevel, 1.0f, "4"},
     };
     for (const auto& c : cases) {
         plugin->setParameter(c.index, c.value);
@@ -114,7 +133,8 @@ TEST(Osmalith, ProgramsStartAsNumberedInitAndKeepTheirOwnValues) {
     ASSERT_EQ(names.size(), 16u);
     for (int p = 0; p < 16; ++p) EXPECT_EQ(names[p], "Init " + std::to_string(p + 1));
 
-    const float defaults[] = {0.0f, 0.25f, 0.5f, 0.36840314f, 0.5f, 0.31622776f, 0.5f, 5.0f / 6.0f, 5.0f / 12.0f, 0.3f};
+    const float defaults[] = {0.0f,        0.25f, 0.5f,        0.36840314f,  0.5f,
+                              0.31622776f, 0.5f,  5.0f / 6.0f, 5.0f / 12.0f, 0.3f};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(plugin->getParameter(i), defaults[i]) << i;
 
     set(*plugin, {{kHome, 0.7f}, {kRenderLevel, 0.9f}});
@@ -195,7 +215,8 @@ TEST(Osmalith, RenderLevelChangeRestartsTheStreamAtTheNextBlock) {
     const auto before = run(*plugin, first, first);
     plugin->setParameter(kRenderLevel, 0.35f);  // still 4 overlaps
     const auto same = run(*plugin, second, second);
-    for (size_t i = 0; i < second.size(); ++i) ASSERT_EQ(same.left[i], input[4096 + i - kDelay]) << i;
+    for (size_t i = 0; i < second.size(); ++i)
+        ASSERT_EQ(same.left[i], input[4096 + i - kDelay]) << i;
 
     plugin->setParameter(kRenderLevel, 0.8f);
     const auto restarted = run(*plugin, first, first);
@@ -227,13 +248,17 @@ TEST(Osmalith, PartialsAppearAtTheMultiplesTheStageCurveSelects) {
     };
     for (const auto& c : cases) {
         auto plugin = load("Osmalith");
-        set(*plugin, {{kHome, c.home}, {kSpread, c.spread}, {kShape, c.shape}, {kRenderLevel, c.renderLevel},
+        set(*plugin, {{kHome, c.home},
+                      {kSpread, c.spread},
+                      {kShape, c.shape},
+                      {kRenderLevel, c.renderLevel},
                       {kDryOut, 0.0f}});
         const auto out = run(*plugin, input, input);
         double quietestSelected = 1.0, loudestOther = 0.0;
         for (int m = 2; m <= 17; ++m) {
             const double level = toneLevel(out.left, 44100, 65536, m * f);
-            const bool selected = std::find(c.multiples.begin(), c.multiples.end(), m) != c.multiples.end();
+            const bool selected =
+                std::find(c.multiples.begin(), c.multiples.end(), m) != c.multiples.end();
             if (selected)
                 quietestSelected = std::min(quietestSelected, level);
             else
@@ -241,7 +266,8 @@ TEST(Osmalith, PartialsAppearAtTheMultiplesTheStageCurveSelects) {
         }
         const double own = toneLevel(out.left, 44100, 65536, f);
         EXPECT_GT(quietestSelected, 0.01) << "home " << c.home << " spread " << c.spread;
-        EXPECT_GT(dB(quietestSelected / loudestOther), c.othersBelow) << "home " << c.home << " spread " << c.spread;
+        EXPECT_GT(dB(quietestSelected / loudestOther), c.othersBelow)
+            << "home " << c.home << " spread " << c.spread;
         EXPECT_GT(dB(quietestSelected / own), 60.0) << "home " << c.home << " spread " << c.spread;
         EXPECT_EQ(out.left, out.right);
     }
@@ -253,8 +279,12 @@ TEST(Osmalith, AttackRampsOverAttackTimeAtTheCurrentRate) {
     constexpr double kRate = 22050.0;
     auto plugin = load("Osmalith");
     set(*plugin, {{kAttackTime, 0.7937005f},  // one second
-                  {kAttackLevel, 0.0f}, {kDecayLevel, 0.0f}, {kDryOut, 0.0f}, {kWetOut, kUnityDry},
-                  {kHome, 0.2f}, {kSpread, 0.0f}});
+                  {kAttackLevel, 0.0f},
+                  {kDecayLevel, 0.0f},
+                  {kDryOut, 0.0f},
+                  {kWetOut, kUnityDry},
+                  {kHome, 0.2f},
+                  {kSpread, 0.0f}});
     plugin->suspend();
     plugin->setSampleRate(static_cast<float>(kRate));
     plugin->resume();
@@ -275,8 +305,12 @@ TEST(Osmalith, AttackRampsOverAttackTimeAtTheCurrentRate) {
 // a partial sets in, the partial ramps over the new time; shortened during a ramp, the partial
 // stands at its full level at once.
 TEST(Osmalith, AttackTimeMovedWhileStreamingTakesEffectWithinAFewFrames) {
-    const auto settings = {std::pair<int, float>{kAttackLevel, 0.0f}, {kDecayLevel, 0.0f}, {kDryOut, 0.0f},
-                           {kWetOut, kUnityDry}, {kHome, 0.2f}, {kSpread, 0.0f}};
+    const auto settings = {std::pair<int, float>{kAttackLevel, 0.0f},
+                           {kDecayLevel, 0.0f},
+                           {kDryOut, 0.0f},
+                           {kWetOut, kUnityDry},
+                           {kHome, 0.2f},
+                           {kSpread, 0.0f}};
     constexpr float kOneSecond = 0.7937005f;
     const size_t window = 256;
 
@@ -319,8 +353,14 @@ TEST(Osmalith, HeldSpectrumDecaysAtTheSetHalfLife) {
     } cases[] = {{0.4728708f, 0.3f, 0.5}, {0.5623413f, 0.9f, 1.0}, {0.4728708f, 0.0f, 0.5}};
     for (const auto& c : cases) {
         auto plugin = load("Osmalith");
-        set(*plugin, {{kAttackTime, 0.0f}, {kAttackLevel, 1.0f}, {kDecayLevel, 1.0f}, {kDecayTime, c.decayTime},
-                      {kDryOut, 0.0f}, {kRenderLevel, c.renderLevel}, {kHome, 0.0f}, {kSpread, 0.0f}});
+        set(*plugin, {{kAttackTime, 0.0f},
+                      {kAttackLevel, 1.0f},
+                      {kDecayLevel, 1.0f},
+                      {kDecayTime, c.decayTime},
+                      {kDryOut, 0.0f},
+                      {kRenderLevel, c.renderLevel},
+                      {kHome, 0.0f},
+                      {kSpread, 0.0f}});
         const size_t end = 44100;
         const auto input = concat(binSine(end, 10, 0.5f), std::vector<float>(4 * 44100, 0.0f));
         const auto out = run(*plugin, input, input);
@@ -449,7 +489,8 @@ TEST(Osmalith, OutOfRangeParameterValuesAreHeld) {
             EXPECT_TRUE(stored >= 0.0f && stored <= 1.0f) << index << " " << bad;
             EXPECT_LE(plugin->parameterDisplay(index).size(), 8u) << index << " " << bad;
             const auto out = run(*plugin, input, input);
-            for (float s : out.left) ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 1.0f) << index << " " << bad;
+            for (float s : out.left)
+                ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 1.0f) << index << " " << bad;
         }
     }
 }

@@ -35,7 +35,8 @@ TEST(OsmalithThreads, RenderLevelAndAttackTimeChangeWhileBlocksRun) {
     size_t bad = 0;
     for (int pass = 0; pass < 6; ++pass) {
         for (size_t start = 0; start < input.size(); start += kBlock) {
-            float* inputs[2] = {const_cast<float*>(&input[start]), const_cast<float*>(&input[start])};
+            float* inputs[2] = {const_cast<float*>(&input[start]),
+                                const_cast<float*>(&input[start])};
             float* outputs[2] = {out[0].data(), out[1].data()};
             plugin->processReplacing(inputs, outputs, kBlock);
             for (const auto& channel : out)

@@ -6,7 +6,8 @@ namespace quelvar {
 namespace test {
 
 WindowDriver::WindowDriver(const host::Instance& instance) : instance(instance) {
-    isOpen = instance.dispatch(vst::effVendorSpecific, vst::kOffscreenMagic, vst::kOffscreenOpen) != 0;
+    isOpen =
+        instance.dispatch(vst::effVendorSpecific, vst::kOffscreenMagic, vst::kOffscreenOpen) != 0;
     idle();
 }
 
@@ -21,12 +22,14 @@ void WindowDriver::idle(int times) const {
 Picture WindowDriver::picture() const {
     Picture p;
     vst::OffscreenPicture request{0, 0, nullptr};
-    instance.dispatch(vst::effVendorSpecific, vst::kOffscreenMagic, vst::kOffscreenPicture, &request);
+    instance.dispatch(vst::effVendorSpecific, vst::kOffscreenMagic, vst::kOffscreenPicture,
+                      &request);
     p.width = request.width;
     p.height = request.height;
     p.pixels.resize(static_cast<size_t>(p.width) * p.height);
     request.pixels = p.pixels.data();
-    instance.dispatch(vst::effVendorSpecific, vst::kOffscreenMagic, vst::kOffscreenPicture, &request);
+    instance.dispatch(vst::effVendorSpecific, vst::kOffscreenMagic, vst::kOffscreenPicture,
+                      &request);
     return p;
 }
 
@@ -43,7 +46,9 @@ void WindowDriver::move(double x, double y, bool buttonDown) const {
     mouse(vst::kMouseMove, buttonDown ? vst::kMouseLeft : 0, x, y);
 }
 
-void WindowDriver::release(double x, double y) const { mouse(vst::kMouseUp, vst::kMouseLeft, x, y); }
+void WindowDriver::release(double x, double y) const {
+    mouse(vst::kMouseUp, vst::kMouseLeft, x, y);
+}
 
 void WindowDriver::click(double x, double y) const {
     press(x, y);

@@ -15,14 +15,17 @@ struct Picture {
     int height = 0;
     std::vector<uint32_t> pixels;  // 0xAARRGGBB, rows top first
 
-    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFFu; }
+    uint32_t at(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFFu;
+    }
     bool operator==(const Picture& other) const {
         return width == other.width && height == other.height && pixels == other.pixels;
     }
 };
 
 constexpr uint32_t Rgb(int r, int g, int b) {
-    return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
+    return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+           static_cast<uint32_t>(b);
 }
 constexpr uint32_t kBlack = Rgb(0, 0, 0);
 constexpr uint32_t kGreen = Rgb(0, 255, 0);

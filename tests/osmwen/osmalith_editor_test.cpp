@@ -65,7 +65,7 @@ TEST_F(OsmalithWindow, StageGraphBarsFollowHomeSpreadAndShape) {
     };
     // Full bars at the centre of the curve; Home 0.5 puts the centre between stages 8 and 9.
     const Case cases[] = {
-        {0.0f, 0.0f, 0.5f, 0, 1.0f}, {0.0f, 0.0f, 0.5f, 1, 0.0f}, {1.0f, 0.0f, 0.5f, 15, 1.0f},
+        {0.0f, 0.0f, 0.5f, 0, 1.0f},  {0.0f, 0.0f, 0.5f, 1, 0.0f}, {1.0f, 0.0f, 0.5f, 15, 1.0f},
         {1.0f, 0.0f, 0.5f, 14, 0.0f}, {0.5f, 0.0f, 0.5f, 7, 0.5f}, {0.5f, 0.0f, 0.5f, 8, 0.5f},
         {0.5f, 0.0f, 0.5f, 6, 0.0f},
     };
@@ -89,24 +89,25 @@ TEST_F(OsmalithWindow, StageGraphBarsFollowHomeSpreadAndShape) {
 TEST_F(OsmalithWindow, EnvelopeGraphDrawsAttackSustainAndDecay) {
     const double L = kEnvelopeGraph.left, T = kEnvelopeGraph.top, B = kEnvelopeGraph.bottom;
     const int Wd = static_cast<int>(kEnvelopeGraph.right - L - 16);  // 176
-    const int split = static_cast<int>(L) + (3 * Wd) / 5 + 8;       // x 393
+    const int split = static_cast<int>(L) + (3 * Wd) / 5 + 8;        // x 393
     const int sustainY = static_cast<int>(T) + 14;
     const int H = static_cast<int>(B - T - 22);
     auto green = [](const Picture& p, double x, double y) {
         return p.at(static_cast<int>(x), static_cast<int>(y)) == kGreen;
     };
 
-    {  // Defaults: Attack Level 0.5 starts half-way up; Attack Time 0.368 reaches full level at x 313.
+    {  // Defaults: Attack Level 0.5 starts half-way up; Attack Time 0.368 reaches full level at x
+       // 313.
         WindowDriver window(effect());
         const Picture p = window.picture();
         const double y0 = B - static_cast<int>(0.5f * H) - 8;
         const double x1 = L + 8 + static_cast<int>(static_cast<float>((2 * Wd) / 5) * 0.36840314f);
         EXPECT_TRUE(green(p, L + 8, y0));
         EXPECT_TRUE(green(p, (L + 8 + x1) / 2, (y0 + sustainY) / 2));
-        EXPECT_TRUE(green(p, x1 + 3, sustainY));      // a dash
-        EXPECT_FALSE(green(p, x1 + 8, sustainY));     // the gap after it
+        EXPECT_TRUE(green(p, x1 + 3, sustainY));            // a dash
+        EXPECT_FALSE(green(p, x1 + 8, sustainY));           // the gap after it
         EXPECT_TRUE(green(p, split, (sustainY + y0) / 2));  // the step down to Decay Level
-        EXPECT_TRUE(green(p, split + 40, B - 8));    // decayed to the floor within two seconds
+        EXPECT_TRUE(green(p, split + 40, B - 8));  // decayed to the floor within two seconds
     }
     {  // Attack Time 0: no attack line; the dashes start at the left edge.
         effect().setParameter(kAttackTime, 0.0f);

@@ -20,9 +20,14 @@ TEST(OsmalithTexts, KnobsShowTheHostDisplayWithShortDecibels) {
         const char* shown;  // null: the host's display text
     };
     const Case cases[] = {
-        {kHome, 0.5f, "8.5"},          {kSpread, 0.999f, "99"},       {kShape, 0.0f, "-1"},
-        {kAttackTime, 0.36840314f, nullptr}, {kDecayTime, 0.31622776f, nullptr},
-        {kAttackLevel, 0.0f, "-oo"},   {kAttackLevel, 0.5f, "-6.02"}, {kDecayLevel, 0.25f, "-12.0"},
+        {kHome, 0.5f, "8.5"},
+        {kSpread, 0.999f, "99"},
+        {kShape, 0.0f, "-1"},
+        {kAttackTime, 0.36840314f, nullptr},
+        {kDecayTime, 0.31622776f, nullptr},
+        {kAttackLevel, 0.0f, "-oo"},
+        {kAttackLevel, 0.5f, "-6.02"},
+        {kDecayLevel, 0.25f, "-12.0"},
         {kDecayLevel, 1.0f, nullptr},
     };
     for (const Case& c : cases) {

@@ -58,7 +58,8 @@ Picture GraphOf(const Picture& p) {
     g.height = static_cast<int>(kGraph.bottom - kGraph.top);
     for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x)
-            g.pixels.push_back(p.at(x + static_cast<int>(kGraph.left), y + static_cast<int>(kGraph.top)));
+            g.pixels.push_back(
+                p.at(x + static_cast<int>(kGraph.left), y + static_cast<int>(kGraph.top)));
     return g;
 }
 

@@ -21,9 +21,15 @@ TEST(WendrickTexts, KnobsShowTheHostDisplayWithWholeSemitones) {
         const char* display;
     };
     const Case cases[] = {
-        {kNumGrooves, 0.0625f, "3", "3"},  {kNumGrooves, 1.0f, "10", "10"}, {kRange, 0.3f, "14", "14.4"},
-        {kSpeed, 0.0f, "-20", "-20"},      {kSpeed, 0.5f, "0", "0"},        {kSpeed, 1.0f, "20", "20"},
-        {kPitchBias, 0.25f, "-0.5", "-0.5"}, {kVolumeBias, 1.0f, "1", "1"}, {kLoudestPitch, 0.5f, "50", "50"},
+        {kNumGrooves, 0.0625f, "3", "3"},
+        {kNumGrooves, 1.0f, "10", "10"},
+        {kRange, 0.3f, "14", "14.4"},
+        {kSpeed, 0.0f, "-20", "-20"},
+        {kSpeed, 0.5f, "0", "0"},
+        {kSpeed, 1.0f, "20", "20"},
+        {kPitchBias, 0.25f, "-0.5", "-0.5"},
+        {kVolumeBias, 1.0f, "1", "1"},
+        {kLoudestPitch, 0.5f, "50", "50"},
     };
     for (const Case& c : cases) {
         w.host().setParameter(c.index, c.value);

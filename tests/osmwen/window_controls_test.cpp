@@ -39,7 +39,8 @@ protected:
     // its rows are 16 pixels high in the menu's small font.
     double EntryY(int entry) const {
         const double listHeight = 16 * 4 + 2;
-        const double top = w.menu.bottom + listHeight > w.height ? w.menu.top - listHeight : w.menu.bottom;
+        const double top =
+            w.menu.bottom + listHeight > w.height ? w.menu.top - listHeight : w.menu.bottom;
         return top + 1 + 16 * entry + 8;
     }
 };

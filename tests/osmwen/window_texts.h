@@ -32,7 +32,8 @@ public:
         VSTGUI::CFrame* frame = static_cast<vst::AEffGUIEditor*>(effect->getEditor())->getFrame();
         for (int32_t i = 0; frame && i < frame->getNbViews(); ++i) {
             auto* control = dynamic_cast<VSTGUI::CControl*>(frame->getView(i));
-            if (control && control->isTypeOf(type) && control->getTag() == tag) return static_cast<View*>(control);
+            if (control && control->isTypeOf(type) && control->getTag() == tag)
+                return static_cast<View*>(control);
         }
         return nullptr;
     }

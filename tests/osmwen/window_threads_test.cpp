@@ -41,7 +41,8 @@ TEST_P(WindowThreads, OpenIdleCloseWhileAutomatedAndProcessing) {
     std::thread automation([&] {
         std::mt19937 random(7);
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-        while (!stop.load()) effect.setParameter(static_cast<int32_t>(random() % params), unit(random));
+        while (!stop.load())
+            effect.setParameter(static_cast<int32_t>(random() % params), unit(random));
     });
     std::thread audio([&] {
         std::vector<float> in(512, 0.1f), outL(512), outR(512);
@@ -78,7 +79,8 @@ TEST_P(WindowThreads, OpenIdleCloseWhileAutomatedAndProcessing) {
         int differing = 0;
         for (int y = 0; y < shown.height; ++y)
             for (int x = 0; x < shown.width; ++x) {
-                const bool skipped = x >= c.skipLeft && x < c.skipRight && y >= c.skipTop && y < c.skipBottom;
+                const bool skipped =
+                    x >= c.skipLeft && x < c.skipRight && y >= c.skipTop && y < c.skipBottom;
                 if (!skipped && shown.at(x, y) != expected.at(x, y)) ++differing;
             }
         EXPECT_EQ(differing, 0);

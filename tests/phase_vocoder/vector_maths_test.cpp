@@ -23,11 +23,14 @@ using QuelvarEffects::MathsPath;
 std::vector<MathsPath> VectorPaths() {
     std::vector<MathsPath> paths;
     for (MathsPath path : {MathsPath::kAvx2, MathsPath::kAvx512})
-        if (static_cast<int>(path) <= static_cast<int>(QuelvarEffects::BestMathsPath())) paths.push_back(path);
+        if (static_cast<int>(path) <= static_cast<int>(QuelvarEffects::BestMathsPath()))
+            paths.push_back(path);
     return paths;
 }
 
-const char* Name(MathsPath path) { return path == MathsPath::kAvx512 ? "AVX-512" : path == MathsPath::kAvx2 ? "AVX2" : "scalar"; }
+const char* Name(MathsPath path) {
+    return path == MathsPath::kAvx512 ? "AVX-512" : path == MathsPath::kAvx2 ? "AVX2" : "scalar";
+}
 
 // Selects a path for one scope and puts the machine's best back after it.
 class MathsPathScope {
@@ -36,8 +39,9 @@ public:
     ~MathsPathScope() { QuelvarEffects::UseMathsPath(QuelvarEffects::BestMathsPath()); }
 };
 
-// Two units in the last place at most. What the vocoders pass: atan2 of a bin's parts in every quadrant, on the axes, tiny and
-// huge, and sin and cos of wrapped phases just inside a turn either side of 0.
+// Two units in the last place at most. What the vocoders pass: atan2 of a bin's parts in every
+// quadrant, on the axes, tiny and huge, and sin and cos of wrapped phases just inside a turn either
+// side of 0.
 TEST(VectorMaths, EveryPathAgreesWithTheScalarCallsToTheLastBitsOfADouble) {
     constexpr int n = 4096;
     std::mt19937 generator(5);
@@ -49,7 +53,8 @@ TEST(VectorMaths, EveryPathAgreesWithTheScalarCallsToTheLastBitsOfADouble) {
         x[i] = unit(generator) * (i % 3 == 0 ? scale : 1.0);
         angle[i] = 6.283185307179586 * unit(generator);
     }
-    const double edges[][2] = {{0.0, 0.0}, {0.0, -1.0}, {-0.0, -1.0}, {1.0, 0.0}, {-1.0, 0.0}, {1e-30, -1e30}, {3e38, 3e38}};
+    const double edges[][2] = {{0.0, 0.0},  {0.0, -1.0},    {-0.0, -1.0}, {1.0, 0.0},
+                               {-1.0, 0.0}, {1e-30, -1e30}, {3e38, 3e38}};
     for (int i = 0; i < 7; ++i) {
         y[i] = edges[i][0];
         x[i] = edges[i][1];
@@ -66,7 +71,8 @@ TEST(VectorMaths, EveryPathAgreesWithTheScalarCallsToTheLastBitsOfADouble) {
         QuelvarEffects::Atan2(y.data(), x.data(), phase.data(), n);
         QuelvarEffects::SinCos(angle.data(), sine.data(), cosine.data(), n);
         for (int i = 0; i < n; ++i) {
-            ASSERT_NEAR(phase[i], expectedAngle[i], 4e-16 * std::fabs(expectedAngle[i])) << Name(path) << " " << y[i] << " " << x[i];
+            ASSERT_NEAR(phase[i], expectedAngle[i], 4e-16 * std::fabs(expectedAngle[i]))
+                << Name(path) << " " << y[i] << " " << x[i];
             ASSERT_NEAR(sine[i], expectedSine[i], 4.5e-16) << Name(path) << " " << angle[i];
             ASSERT_NEAR(cosine[i], expectedCosine[i], 4.5e-16) << Name(path) << " " << angle[i];
         }
@@ -88,9 +94,11 @@ std::vector<float> Signal(int channel, size_t frames, float rate) {
     std::vector<float> signal(frames);
     for (size_t i = 0; i < frames; ++i) {
         const double t = i / static_cast<double>(rate);
-        const double sung = 0.3 * std::sin(2 * M_PI * (channel ? 330 : 220) * t + 3 * std::sin(2 * M_PI * 5 * t));
+        const double sung =
+            0.3 * std::sin(2 * M_PI * (channel ? 330 : 220) * t + 3 * std::sin(2 * M_PI * 5 * t));
         const double steady = 0.2 * std::sin(2 * M_PI * 661.5 * t);
-        signal[i] = static_cast<float>(sung + steady) + ((i / 8192) % 3 == 0 ? noise(generator) : 0.0f);
+        signal[i] =
+            static_cast<float>(sung + steady) + ((i / 8192) % 3 == 0 ? noise(generator) : 0.0f);
     }
     return signal;
 }
@@ -115,12 +123,14 @@ std::vector<float> Render(const Setting& setting, MathsPath path) {
     const int renderLevel = setting.osmalith ? 9 : 0;
     for (size_t at = 0; at < frames; at += kBlock) {
         if (setting.automate) {
-            const int index = static_cast<int>(generator() % static_cast<unsigned>(instance.numParams()));
+            const int index =
+                static_cast<int>(generator() % static_cast<unsigned>(instance.numParams()));
             if (index != renderLevel) instance.setParameter(index, unit(generator));
         }
         float* inputs[2] = {in[0].data() + at, in[1].data() + at};
         float* outputs[2] = {out.data() + at, out.data() + frames + at};
-        instance.processReplacing(inputs, outputs, static_cast<int32_t>(std::min<size_t>(kBlock, frames - at)));
+        instance.processReplacing(inputs, outputs,
+                                  static_cast<int32_t>(std::min<size_t>(kBlock, frames - at)));
     }
     return out;
 }
@@ -158,11 +168,13 @@ TEST(VectorMaths, RenderedOutputMatchesTheScalarPath) {
                 loudest = std::max(loudest, std::fabs(static_cast<double>(expected[i])));
             }
             EXPECT_GT(loudest, 0.01) << setting.description;
-            EXPECT_LT(largest, std::pow(10.0, -150.0 / 20.0)) << setting.description << " with " << Name(path);
+            EXPECT_LT(largest, std::pow(10.0, -150.0 / 20.0))
+                << setting.description << " with " << Name(path);
             worst = std::max(worst, largest);
         }
     }
-    const std::string figure = worst > 0.0 ? std::to_string(20.0 * std::log10(worst)) + " dBFS" : "none, bit-identical";
+    const std::string figure =
+        worst > 0.0 ? std::to_string(20.0 * std::log10(worst)) + " dBFS" : "none, bit-identical";
     std::cout << "largest difference from the scalar path: " << figure << "\n";
     RecordProperty("largest_difference", figure);
 }

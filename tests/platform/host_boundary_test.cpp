@@ -24,7 +24,10 @@ public:
 
     void setParameter(int32_t index, float value) override { sets.push_back({index, value}); }
     float getParameter(int32_t index) override { return 0.25f * static_cast<float>(index + 1); }
-    void setProgram(int32_t program) override { programs.push_back(program); curProgram = program; }
+    void setProgram(int32_t program) override {
+        programs.push_back(program);
+        curProgram = program;
+    }
     void setProgramName(char* name) override { lastProgramName = name; }
     void getProgramName(char* name) override { std::strcpy(name, longText.c_str()); }
     void getParameterName(int32_t, char* text) override { std::strcpy(text, longText.c_str()); }
@@ -65,8 +68,10 @@ TEST_F(Boundary, TextsAreCutToWhatTheHostBufferHolds) {
     const struct {
         int32_t opcode;
         size_t longest;
-    } cases[] = {{vst::effGetProgramName, 23},  {vst::effGetParamName, 23},
-                 {vst::effGetParamDisplay, 23}, {vst::effGetEffectName, 31},
+    } cases[] = {{vst::effGetProgramName, 23},
+                 {vst::effGetParamName, 23},
+                 {vst::effGetParamDisplay, 23},
+                 {vst::effGetEffectName, 31},
                  {vst::effGetVendorString, 63}};
     for (const auto& c : cases) {
         char buffer[200];
@@ -102,7 +107,8 @@ TEST_F(Boundary, OutOfRangeIndicesProgramsRatesAndSizesChangeNothing) {
     host.setSampleRate(48000.0f);
     EXPECT_EQ(effect->rates, std::vector<float>{48000.0f});
 
-    for (intptr_t size : {intptr_t{0}, intptr_t{-5}, intptr_t{1} << 40}) host.dispatch(vst::effSetBlockSize, 0, size);
+    for (intptr_t size : {intptr_t{0}, intptr_t{-5}, intptr_t{1} << 40})
+        host.dispatch(vst::effSetBlockSize, 0, size);
     EXPECT_TRUE(effect->sizes.empty());
 }
 

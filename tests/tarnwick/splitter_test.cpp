@@ -92,7 +92,7 @@ TEST(TarnwickSplitter, LevelSumsForTheMeters) {
         Splitter splitter;
         splitter.SetAverageLength(4);
         Frame frame;
-        frame.set(3, 1.0f, 3.0f);   // mid magnitude 2
+        frame.set(3, 1.0f, 3.0f);    // mid magnitude 2
         frame.set(40, -4.0f, 0.0f);  // mid magnitude 2
         frame.in[0][200][1] = 2.0f;  // mid magnitude 1, from an imaginary part
         frame.in[1][200][0] = 0.0f;
@@ -116,9 +116,11 @@ TEST(TarnwickSplitter, RunningMeanLengthAndRateGuard) {
         float rate;
         int guarded;
     } rates[] = {
-        {11025, 11025}, {22050, 22050}, {32000, 32000}, {44100, 44100}, {48000, 48000},
-        {64000, 64000}, {98200, 98200}, {48000.9f, 48000}, {88200, 44100}, {96000, 44100},
-        {192000, 44100}, {0, 44100},    {-1, 44100},    {nan, 44100},   {inf, 44100},
+        {11025, 11025}, {22050, 22050},         {32000, 32000},
+        {44100, 44100}, {48000, 48000},         {64000, 64000},
+        {98200, 98200}, {48000.9f, 48000},      {88200, 44100},
+        {96000, 44100}, {192000, 44100},        {0, 44100},
+        {-1, 44100},    {nan, 44100},           {inf, 44100},
         {-inf, 44100},  {2147483648.0f, 44100}, {1e12f, 44100},
     };
     for (const auto& r : rates) EXPECT_EQ(GuardedSampleRate(r.rate), r.guarded) << r.rate;
@@ -135,7 +137,8 @@ TEST(TarnwickSplitter, RunningMeanLengthAndRateGuard) {
         EXPECT_EQ(AverageLength(l.length, l.rate), l.frames) << l.length << " at " << l.rate;
     // Every length a host can reach fits the splitter's running means.
     for (const auto& r : rates)
-        EXPECT_LE(AverageLength(0.0f, GuardedSampleRate(r.rate)), Splitter::kLongestAverage) << r.rate;
+        EXPECT_LE(AverageLength(0.0f, GuardedSampleRate(r.rate)), Splitter::kLongestAverage)
+            << r.rate;
 }
 
 // Length changes reach the running means as the next frame starts, each in turn: a shrink then
@@ -169,7 +172,8 @@ TEST(TarnwickSplitter, LengthChangesBetweenFramesAreAllMadeInOrder) {
             frame.split(splitter, transientOnly);
             for (int k = 1; k < Splitter::kAveraged; ++k) {
                 const float f = mid[k - 1];
-                const float s = std::max(0.0f, std::min(1.0f, std::min(f, std::max(0.0f, mean[k - 1])) / f));
+                const float s =
+                    std::max(0.0f, std::min(1.0f, std::min(f, std::max(0.0f, mean[k - 1])) / f));
                 ASSERT_EQ(frame.out[0][k][0], (1.0f - s) * f) << "bin " << k << " round " << round;
             }
         }

@@ -39,9 +39,7 @@ protected:
         const auto tone = quelvar::test::binSine(frames, 20, amplitude);
         Play(tone, tone);
     }
-    float Level(int meter, int channel) {
-        return window.editor().Meter(meter)->Level(channel);
-    }
+    float Level(int meter, int channel) { return window.editor().Meter(meter)->Level(channel); }
 
     quelvar::test::InProcessEditor<BaseDLL, Editor> window;
 };
@@ -52,10 +50,14 @@ TEST_F(TarnwickWindow, KnobTexts) {
         float value;
         const char* text;
     } cases[] = {
-        {kTransientLevel, 0.0f, "  -oo   "}, {kTransientLevel, 0.5f, "0"},
-        {kStableLevel, 0.25f, "-6.02"},      {kTransientPan, 0.3f, ""},
-        {kStablePan, 1.0f, ""},              {kTransitionLength, 0.5f, "0.125"},
-        {kTransitionLength, 0.0f, "0.5"},    {kTransitionBias, 0.75f, "0.5"},
+        {kTransientLevel, 0.0f, "  -oo   "},
+        {kTransientLevel, 0.5f, "0"},
+        {kStableLevel, 0.25f, "-6.02"},
+        {kTransientPan, 0.3f, ""},
+        {kStablePan, 1.0f, ""},
+        {kTransitionLength, 0.5f, "0.125"},
+        {kTransitionLength, 0.0f, "0.5"},
+        {kTransitionBias, 0.75f, "0.5"},
         {kTransitionBias, 0.0f, "-1"},
     };
     for (const Case& c : cases) {
@@ -68,7 +70,8 @@ TEST_F(TarnwickWindow, KnobTexts) {
 TEST_F(TarnwickWindow, MetersFollowTheMusicFrameByFrame) {
     Play(std::vector<float>(512 * 20), std::vector<float>(512 * 20));
     window.idle();
-    for (int m = 0; m < 3; ++m) EXPECT_EQ(Level(m, 0) + Level(m, 1), 0.0f) << "silence, meter " << m;
+    for (int m = 0; m < 3; ++m)
+        EXPECT_EQ(Level(m, 0) + Level(m, 1), 0.0f) << "silence, meter " << m;
 
     PlayTone(0.5f);
     window.idle();
@@ -78,7 +81,7 @@ TEST_F(TarnwickWindow, MetersFollowTheMusicFrameByFrame) {
     EXPECT_EQ(Level(0, 1), steady);
     PlayTone(0.5f);
     window.idle();
-    EXPECT_EQ(Level(0, 0), steady);  // a steady tone holds its level
+    EXPECT_EQ(Level(0, 0), steady);       // a steady tone holds its level
     EXPECT_GT(Level(2, 0), Level(1, 0));  // and sounds stable, not transient
 
     // After the tone stops, one frame lowers the level by 0.1, not to nothing.
@@ -112,7 +115,8 @@ TEST_F(TarnwickWindow, MetersClearAfterTwoSecondsWithoutMusic) {
     const auto start = std::chrono::steady_clock::now();  // before the idle that feeds them
     window.idle();
     ASSERT_GT(Level(0, 0), 0.0f);
-    while (Level(0, 0) > 0.0f && std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
+    while (Level(0, 0) > 0.0f &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         window.idle();
     }

@@ -68,7 +68,7 @@ TEST(Tarnwick, IdentityAsHostsSeeIt) {
     // Reported, though the frame pipeline delays by 1024.
     EXPECT_EQ(plugin->initialDelay(), 512);
 
-    const char* names[] = {"Transient Lvl", "Stable Lvl", "Transient Pan",
+    const char* names[] = {"Transient Lvl", "Stable Lvl",     "Transient Pan",
                            "Stable Pan",    "Transition Len", "Transition Bias"};
     const char* labels[] = {"dB", "dB", "", "", "sec", ""};
     for (int i = 0; i < 6; ++i) {
@@ -89,14 +89,22 @@ TEST(Tarnwick, DisplayTexts) {
         float value;
         const char* text;
     } cases[] = {
-        {kTransientLevel, 0.5f, "0.00"},  {kTransientLevel, 1.0f, "6.02"},
-        {kTransientLevel, 0.25f, "-6.02"}, {kTransientLevel, 0.0f, "-oo"},
-        {kStableLevel, 0.05f, "-20.00"},  {kTransientPan, 0.0f, "-1"},
-        {kTransientPan, 0.5f, "0"},       {kStablePan, 0.75f, "0.5"},
-        {kStablePan, 1.0f, "1"},          {kTransitionLength, 0.5f, "0.125"},
-        {kTransitionLength, 0.0f, "0.5"}, {kTransitionLength, 1.0f, "0"},
-        {kTransitionLength, 0.9f, "0.005"}, {kTransitionBias, 0.25f, "-0.5"},
-        {kTransitionBias, 0.5f, "0"},     {kTransitionBias, 1.0f, "1"},
+        {kTransientLevel, 0.5f, "0.00"},
+        {kTransientLevel, 1.0f, "6.02"},
+        {kTransientLevel, 0.25f, "-6.02"},
+        {kTransientLevel, 0.0f, "-oo"},
+        {kStableLevel, 0.05f, "-20.00"},
+        {kTransientPan, 0.0f, "-1"},
+        {kTransientPan, 0.5f, "0"},
+        {kStablePan, 0.75f, "0.5"},
+        {kStablePan, 1.0f, "1"},
+        {kTransitionLength, 0.5f, "0.125"},
+        {kTransitionLength, 0.0f, "0.5"},
+        {kTransitionLength, 1.0f, "0"},
+        {kTransitionLength, 0.9f, "0.005"},
+        {kTransitionBias, 0.25f, "-0.5"},
+        {kTransitionBias, 0.5f, "0"},
+        {kTransitionBias, 1.0f, "1"},
     };
     for (const auto& c : cases) {
         plugin->setParameter(c.index, c.value);
@@ -227,8 +235,8 @@ TEST(Tarnwick, UnsupportedRatesSoundAs44100) {
     const Settings settings = {{kStableLevel, 0.0f}, {kTransitionLength, 0.0f}};
     auto reference = loadWith(settings);
     const auto expected = run(*reference, input, input).left;
-    const float rates[] = {0.0f, -1.0f, std::nanf(""), std::numeric_limits<float>::infinity(),
-                           1e12f, 3e9f, 96000.0f, 88200.0f};
+    const float rates[] = {0.0f,  -1.0f, std::nanf(""), std::numeric_limits<float>::infinity(),
+                           1e12f, 3e9f,  96000.0f,      88200.0f};
     for (float rate : rates) {
         auto plugin = loadWith(settings, rate);
         EXPECT_EQ(run(*plugin, input, input).left, expected) << rate;
@@ -293,8 +301,8 @@ TEST(Tarnwick, NonFiniteOrHugeInputNeverPoisonsTheRunningMeans) {
                 << sample << " at " << i;
         // Past the output of the two frames that held the sample, nothing of it is left.
         const size_t after = (bad / kHop + 3) * kHop;
-        EXPECT_TRUE(std::equal(out.left.begin() + after, out.left.end(),
-                               expected.left.begin() + after))
+        EXPECT_TRUE(
+            std::equal(out.left.begin() + after, out.left.end(), expected.left.begin() + after))
             << sample;
         EXPECT_EQ(out.right, expected.right) << sample;
         if (!std::isfinite(sample)) {
@@ -309,8 +317,8 @@ TEST(Tarnwick, OutputDoesNotDependOnTheHostBlockSize) {
     auto left = mix(40 * kHop, {7, 50}, 0.2f);
     const auto right = noise(left.size(), 0.2f);
     for (size_t at = 1000; at + 3 < left.size(); at += 2900) addClick(left, at, 0.5f);
-    const Settings settings = {{kTransientLevel, 0.7f}, {kStableLevel, 0.4f},
-                               {kTransientPan, 0.2f},   {kStablePan, 0.9f},
+    const Settings settings = {{kTransientLevel, 0.7f},   {kStableLevel, 0.4f},
+                               {kTransientPan, 0.2f},     {kStablePan, 0.9f},
                                {kTransitionLength, 0.8f}, {kTransitionBias, 0.3f}};
     auto reference = loadWith(settings);
     const auto expected = run(*reference, left, right, 512);

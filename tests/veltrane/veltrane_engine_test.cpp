@@ -25,8 +25,8 @@ std::string Display(BaseDLL& effect, int index) {
 }
 
 // Runs a stereo signal through the effect in host blocks, the same signal in both channels.
-std::vector<float> ProcessRight(BaseDLL& effect, const std::vector<float>& in, size_t from, size_t to,
-                                std::vector<float>& out) {
+std::vector<float> ProcessRight(BaseDLL& effect, const std::vector<float>& in, size_t from,
+                                size_t to, std::vector<float>& out) {
     std::vector<float> left(to - from);
     float* inputs[2] = {const_cast<float*>(in.data() + from), const_cast<float*>(in.data() + from)};
     float* outputs[2] = {left.data(), out.data() + from};
@@ -37,7 +37,8 @@ std::vector<float> ProcessRight(BaseDLL& effect, const std::vector<float>& in, s
 struct PointState {
     float pitchPhase, panPhase, pitch, pan;
     bool operator==(const PointState& o) const {
-        return pitchPhase == o.pitchPhase && panPhase == o.panPhase && pitch == o.pitch && pan == o.pan;
+        return pitchPhase == o.pitchPhase && panPhase == o.panPhase && pitch == o.pitch &&
+               pan == o.pan;
     }
 };
 
@@ -49,7 +50,8 @@ PointState StateOf(BaseDLL& effect, int slot) {
 
 std::vector<float> BlockValues(BaseDLL& effect, int point) {
     std::vector<float> values;
-    for (int k = 0; k < kCPNumParams; ++k) values.push_back(effect.getParameter(2 + 10 * point + k));
+    for (int k = 0; k < kCPNumParams; ++k)
+        values.push_back(effect.getParameter(2 + 10 * point + k));
     return values;
 }
 
@@ -99,11 +101,11 @@ TEST(VeltraneEngine, EffectHoldsValuesToTheirRanges) {
         float stored;
         const char* display;
     } cases[] = {
-        {0, 0.5f, 0.5f, "2"},   {0, 1.2f, 1.1f, "5"},       {0, 1e9f, 1.1f, "5"},
-        {0, kInf, 1.1f, "5"},   {0, kNaN, 1.1f, "5"},       {0, -0.5f, 0.0f, "0"},
-        {0, -kInf, 0.0f, "0"},  {3, 1.5f, 1.0f, "c10"},     {3, -0.01f, 0.0f, "c0"},
-        {3, kNaN, 0.0f, "c0"},  {4, 1e30f, 1.0f, "20"},     {4, -kInf, 0.0f, "0.1"},
-        {8, 1e30f, 1.0f, "360"}, {10, kInf, 1.0f, "sine"},  {1, 2.0f, 1.0f, "sine"},
+        {0, 0.5f, 0.5f, "2"},    {0, 1.2f, 1.1f, "5"},     {0, 1e9f, 1.1f, "5"},
+        {0, kInf, 1.1f, "5"},    {0, kNaN, 1.1f, "5"},     {0, -0.5f, 0.0f, "0"},
+        {0, -kInf, 0.0f, "0"},   {3, 1.5f, 1.0f, "c10"},   {3, -0.01f, 0.0f, "c0"},
+        {3, kNaN, 0.0f, "c0"},   {4, 1e30f, 1.0f, "20"},   {4, -kInf, 0.0f, "0.1"},
+        {8, 1e30f, 1.0f, "360"}, {10, kInf, 1.0f, "sine"}, {1, 2.0f, 1.0f, "sine"},
     };
     for (const auto& c : cases) {
         effect.setParameter(c.index, c.value);
@@ -145,7 +147,7 @@ TEST(VeltraneEngine, AddingAndRemovingPoints) {
         effect.setParameter(Pan(q), 0.1f + 0.4f * q);
         effect.setParameter(PanLfoAmp(q), 0.5f);
         effect.setParameter(PanLfoFreq(q), HzUnit(1.0f + q));
-        effect.setParameter(2 + 10 * q + 5, 0.1f);           // pitch LFO amplitude
+        effect.setParameter(2 + 10 * q + 5, 0.1f);              // pitch LFO amplitude
         effect.setParameter(2 + 10 * q + 3, HzUnit(0.5f + q));  // pitch LFO frequency
     }
     const std::vector<float> silence(30 * kBlock, 0.0f);

@@ -33,7 +33,8 @@ inline float HzUnit(float hertz) { return std::sqrt(std::fabs(hertz - 0.1f) * 0.
 inline std::vector<float> PeakAlignedTone(size_t frames, int cycles, float amplitude = 0.5f) {
     std::vector<float> tone(frames);
     for (size_t n = 0; n < frames; ++n)
-        tone[n] = amplitude * static_cast<float>(std::cos(2.0 * M_PI * cycles * (static_cast<double>(n) - 255.0) / 1024.0));
+        tone[n] = amplitude * static_cast<float>(std::cos(
+                                  2.0 * M_PI * cycles * (static_cast<double>(n) - 255.0) / 1024.0));
     return tone;
 }
 
@@ -45,7 +46,8 @@ inline double BlockGain(const std::vector<float>& out, const std::vector<float>&
 }
 
 // Least-squares gain of `out` against `in` delayed by the effect, over [from, to).
-inline double SteadyGain(const std::vector<float>& out, const std::vector<float>& in, size_t from, size_t to) {
+inline double SteadyGain(const std::vector<float>& out, const std::vector<float>& in, size_t from,
+                         size_t to) {
     double cross = 0.0, power = 0.0;
     for (size_t t = from; t < to; ++t) {
         cross += static_cast<double>(out[t]) * in[t - kDelay];

@@ -45,7 +45,9 @@ double SquareRightGain(int b) {
 
 // Right gain of "Phase Cycle"'s point at pitch 60 (pan LFO phase 144 degrees) after `steps`
 // block steps of its 1 Hz sine.
-double PhaseCycleRightGain(int steps) { return (1.0 + std::sin(2.5132742 + 0.0729476 * steps)) / 2.0; }
+double PhaseCycleRightGain(int steps) {
+    return (1.0 + std::sin(2.5132742 + 0.0729476 * steps)) / 2.0;
+}
 
 }  // namespace
 
@@ -65,13 +67,20 @@ TEST(Veltrane, ParameterNamesAndLabels) {
         const char* name;
         const char* label;
     } cases[] = {
-        {0, "Num CPs", "Num CPs"},          {1, "Interp Shape", ""},
-        {2, "CP Pan", ""},                  {3, "CP Pitch", ""},
-        {4, "CP Pan LFO Freq", "Hz"},       {5, "CP Pitch LFO Freq", "Hz"},
-        {6, "CP Pan LFO Amp", ""},          {7, "CP Pitch LFO Amp", ""},
-        {8, "CP Pan LFO Phase", "deg."},    {9, "CP Pitch LFO Phase", "deg."},
-        {10, "CP Pan LFO Shape", ""},       {11, "CP Pitch LFO Shape", ""},
-        {12, "CP Pan", ""},                 {48, "CP Pan LFO Phase", "deg."},
+        {0, "Num CPs", "Num CPs"},
+        {1, "Interp Shape", ""},
+        {2, "CP Pan", ""},
+        {3, "CP Pitch", ""},
+        {4, "CP Pan LFO Freq", "Hz"},
+        {5, "CP Pitch LFO Freq", "Hz"},
+        {6, "CP Pan LFO Amp", ""},
+        {7, "CP Pitch LFO Amp", ""},
+        {8, "CP Pan LFO Phase", "deg."},
+        {9, "CP Pitch LFO Phase", "deg."},
+        {10, "CP Pan LFO Shape", ""},
+        {11, "CP Pitch LFO Shape", ""},
+        {12, "CP Pan", ""},
+        {48, "CP Pan LFO Phase", "deg."},
         {51, "CP Pitch LFO Shape", ""},
     };
     for (const auto& c : cases) {
@@ -88,17 +97,39 @@ TEST(Veltrane, DisplayTextsOfEveryKind) {
         float value;
         const char* text;
     } cases[] = {
-        {0, 0.0f, "0"},           {0, 0.19f, "0"},         {0, 0.2f, "1"},
-        {0, 0.95f, "4"},          {0, 1.0f, "5"},          {1, 0.0f, "sine"},
-        {1, 0.3333f, "sine"},     {1, 0.5f, "saw"},        {1, 0.9999f, "square"},
-        {1, 1.0f, "sine"},        {2, 0.0f, "-1"},         {2, 0.4f, "-0.199"},
-        {2, 0.5f, "0"},           {2, 0.9f, "0.799"},      {2, 1.0f, "1"},
-        {3, 0.0f, "c0"},          {3, 0.25f, "f#2"},       {3, 0.5f, "c5"},
-        {3, 61.9f / 120.0f, "c#5"}, {3, 1.0f, "c10"},      {4, 0.0f, "0.1"},
-        {4, 0.5f, "5.075"},       {4, 1.0f, "20"},         {5, HzUnit(0.5f), "0.499"},
-        {6, 0.25f, "0.25"},       {7, 0.5f, "24"},         {7, 1.0f, "48"},
-        {8, 0.5f, "180"},         {9, 0.99999994f, "359.999"}, {9, 1.0f, "360"},
-        {10, 0.5f, "saw"},        {11, 0.9f, "square"},    {11, 1.0f, "sine"},
+        {0, 0.0f, "0"},
+        {0, 0.19f, "0"},
+        {0, 0.2f, "1"},
+        {0, 0.95f, "4"},
+        {0, 1.0f, "5"},
+        {1, 0.0f, "sine"},
+        {1, 0.3333f, "sine"},
+        {1, 0.5f, "saw"},
+        {1, 0.9999f, "square"},
+        {1, 1.0f, "sine"},
+        {2, 0.0f, "-1"},
+        {2, 0.4f, "-0.199"},
+        {2, 0.5f, "0"},
+        {2, 0.9f, "0.799"},
+        {2, 1.0f, "1"},
+        {3, 0.0f, "c0"},
+        {3, 0.25f, "f#2"},
+        {3, 0.5f, "c5"},
+        {3, 61.9f / 120.0f, "c#5"},
+        {3, 1.0f, "c10"},
+        {4, 0.0f, "0.1"},
+        {4, 0.5f, "5.075"},
+        {4, 1.0f, "20"},
+        {5, HzUnit(0.5f), "0.499"},
+        {6, 0.25f, "0.25"},
+        {7, 0.5f, "24"},
+        {7, 1.0f, "48"},
+        {8, 0.5f, "180"},
+        {9, 0.99999994f, "359.999"},
+        {9, 1.0f, "360"},
+        {10, 0.5f, "saw"},
+        {11, 0.9f, "square"},
+        {11, 1.0f, "sine"},
         {51, 0.5f, "saw"},
     };
     for (const auto& c : cases) {
@@ -119,25 +150,24 @@ TEST(Veltrane, FactoryProgramsAsHostsReadThem) {
         const char* text;
         double hertz;
     } cases[] = {
-        {0, 0, "2", 0},        {0, 1, "saw", 0},     {0, 3, "c9", 0},       {0, 2, "-0.8", 0},
-        {0, 13, "c1", 0},      {0, 12, "0.799", 0},  {0, 6, "0", 0},
-        {1, 0, "4", 0},        {1, 1, "sine", 0},    {1, 3, "c8", 0},       {1, 23, "c4", 0},
-        {1, 2, "-1", 0},       {1, 12, "1", 0},      {1, 8, "0", 0},        {1, 18, "180", 0},
-        {1, 38, "180", 0},     {1, 36, "1", 0},      {1, 34, nullptr, 0.5},
-        {2, 0, "4", 0},        {2, 1, "square", 0},  {2, 3, "f#6", 0},      {2, 2, "0.2", 0},
-        {2, 32, "-0.199", 0},
-        {2, 27, "28.8", 0},    {2, 11, "saw", 0},    {2, 35, "0.1", 0},     {2, 6, "0", 0},
-        {3, 0, "5", 0},        {3, 1, "sine", 0},    {3, 3, "e8", 0},       {3, 13, "g#6", 0},
-        {3, 23, "c5", 0},      {3, 33, "e3", 0},     {3, 43, "g#1", 0},     {3, 8, "0", 0},
-        {3, 18, "72", 0},      {3, 28, "144", 0},    {3, 38, "216", 0},     {3, 48, "288", 0},
-        {3, 42, "0", 0},       {3, 46, "1", 0},      {3, 44, nullptr, 1.0},
-        {4, 0, "2", 0},        {4, 3, "c10", 0},     {4, 13, "f#7", 0},     {4, 7, "48", 0},
-        {4, 6, "1", 0},        {4, 4, nullptr, 2.5}, {4, 5, nullptr, 1.0},  {4, 16, "0", 0},
-        {5, 0, "3", 0},        {5, 3, "c0", 0},      {5, 13, "c5", 0},      {5, 23, "c10", 0},
-        {5, 18, "180", 0},     {5, 17, "48", 0},     {5, 15, nullptr, 0.1}, {5, 21, "saw", 0},
-        {5, 30, "square", 0},  {5, 24, nullptr, 12}, {5, 10, "sine", 0},
-        {6, 0, "0", 0},        {6, 1, "sine", 0},    {6, 3, "c5", 0},       {6, 2, "0", 0},
-        {6, 4, nullptr, 1.0},  {6, 6, "0", 0},       {15, 0, "0", 0},       {15, 49, "0", 0},
+        {0, 0, "2", 0},        {0, 1, "saw", 0},      {0, 3, "c9", 0},      {0, 2, "-0.8", 0},
+        {0, 13, "c1", 0},      {0, 12, "0.799", 0},   {0, 6, "0", 0},       {1, 0, "4", 0},
+        {1, 1, "sine", 0},     {1, 3, "c8", 0},       {1, 23, "c4", 0},     {1, 2, "-1", 0},
+        {1, 12, "1", 0},       {1, 8, "0", 0},        {1, 18, "180", 0},    {1, 38, "180", 0},
+        {1, 36, "1", 0},       {1, 34, nullptr, 0.5}, {2, 0, "4", 0},       {2, 1, "square", 0},
+        {2, 3, "f#6", 0},      {2, 2, "0.2", 0},      {2, 32, "-0.199", 0}, {2, 27, "28.8", 0},
+        {2, 11, "saw", 0},     {2, 35, "0.1", 0},     {2, 6, "0", 0},       {3, 0, "5", 0},
+        {3, 1, "sine", 0},     {3, 3, "e8", 0},       {3, 13, "g#6", 0},    {3, 23, "c5", 0},
+        {3, 33, "e3", 0},      {3, 43, "g#1", 0},     {3, 8, "0", 0},       {3, 18, "72", 0},
+        {3, 28, "144", 0},     {3, 38, "216", 0},     {3, 48, "288", 0},    {3, 42, "0", 0},
+        {3, 46, "1", 0},       {3, 44, nullptr, 1.0}, {4, 0, "2", 0},       {4, 3, "c10", 0},
+        {4, 13, "f#7", 0},     {4, 7, "48", 0},       {4, 6, "1", 0},       {4, 4, nullptr, 2.5},
+        {4, 5, nullptr, 1.0},  {4, 16, "0", 0},       {5, 0, "3", 0},       {5, 3, "c0", 0},
+        {5, 13, "c5", 0},      {5, 23, "c10", 0},     {5, 18, "180", 0},    {5, 17, "48", 0},
+        {5, 15, nullptr, 0.1}, {5, 21, "saw", 0},     {5, 30, "square", 0}, {5, 24, nullptr, 12},
+        {5, 10, "sine", 0},    {6, 0, "0", 0},        {6, 1, "sine", 0},    {6, 3, "c5", 0},
+        {6, 2, "0", 0},        {6, 4, nullptr, 1.0},  {6, 6, "0", 0},       {15, 0, "0", 0},
+        {15, 49, "0", 0},
     };
     for (const auto& c : cases) {
         plugin->setProgram(c.program);
@@ -145,7 +175,8 @@ TEST(Veltrane, FactoryProgramsAsHostsReadThem) {
         if (c.text)
             EXPECT_EQ(display, c.text) << "program " << c.program << " index " << c.index;
         else
-            EXPECT_NEAR(std::stod(display), c.hertz, 0.002) << "program " << c.program << " index " << c.index;
+            EXPECT_NEAR(std::stod(display), c.hertz, 0.002)
+                << "program " << c.program << " index " << c.index;
     }
 
     // Five points are stored as 1.1, above the host range; blank programs have none.
@@ -263,7 +294,8 @@ TEST(Veltrane, StaticShelfPansTonesByTheirPitch) {
 TEST(Veltrane, InterpolationShapesFollowMovedPoints) {
     const size_t half = 16384;
     const auto tone = binSine(2 * half, 60, 0.5f);
-    const std::vector<float> first(tone.begin(), tone.begin() + half), second(tone.begin() + half, tone.end());
+    const std::vector<float> first(tone.begin(), tone.begin() + half),
+        second(tone.begin() + half, tone.end());
     const double x = 12.0 * std::log2(60 * 44100.0 / 1024.0 / 65.406395);
     const struct {
         float unit;
@@ -288,9 +320,11 @@ TEST(Veltrane, InterpolationShapesFollowMovedPoints) {
         const double rightBefore = shape.weight((x - 40.0) / 40.0);
         const double rightAfter = shape.weight((x - 40.0) / 60.0);
         EXPECT_NEAR(SteadyGain(before.right, first, 2048, half), rightBefore, 0.005) << shape.unit;
-        EXPECT_NEAR(SteadyGain(before.left, first, 2048, half), 1.0 - rightBefore, 0.005) << shape.unit;
+        EXPECT_NEAR(SteadyGain(before.left, first, 2048, half), 1.0 - rightBefore, 0.005)
+            << shape.unit;
         EXPECT_NEAR(SteadyGain(after.right, second, 2048, half), rightAfter, 0.005) << shape.unit;
-        EXPECT_NEAR(SteadyGain(after.left, second, 2048, half), 1.0 - rightAfter, 0.005) << shape.unit;
+        EXPECT_NEAR(SteadyGain(after.left, second, 2048, half), 1.0 - rightAfter, 0.005)
+            << shape.unit;
     }
 }
 
@@ -319,7 +353,8 @@ TEST(Veltrane, LfoTimingOverBlocks) {
         const auto out = run(*plugin, tone, tone);
         for (int b = 0; b < 100; ++b) {
             EXPECT_NEAR(BlockGain(out.right, tone, b), SquareRightGain(b), 0.01) << "block " << b;
-            EXPECT_NEAR(BlockGain(out.left, tone, b), 1.0 - SquareRightGain(b), 0.01) << "block " << b;
+            EXPECT_NEAR(BlockGain(out.left, tone, b), 1.0 - SquareRightGain(b), 0.01)
+                << "block " << b;
         }
     }
     {
@@ -330,7 +365,8 @@ TEST(Veltrane, LfoTimingOverBlocks) {
         const auto tone = PeakAlignedTone(120 * kBlock + 1024, 49);
         std::vector<float> out(tone.size()), unused(tone.size());
         const int restartAt = 70;
-        plugin->processStereo(tone.data(), tone.data(), unused.data(), out.data(), restartAt * kBlock, 100);
+        plugin->processStereo(tone.data(), tone.data(), unused.data(), out.data(),
+                              restartAt * kBlock, 100);
         plugin->setParameter(PanLfoPhase(0), 0.0f);  // the value it has
         plugin->processStereo(tone.data() + restartAt * kBlock, tone.data() + restartAt * kBlock,
                               unused.data() + restartAt * kBlock, out.data() + restartAt * kBlock,
@@ -378,7 +414,8 @@ TEST(Veltrane, OutputDoesNotDependOnHostBlockSize) {
         const auto out = run(*mono, left, left, 4096);
         double worst = 0.0;
         for (size_t i = 0; i < frames; ++i)
-            worst = std::max(worst, std::fabs(static_cast<double>(out.left[i]) + out.right[i] - 2.0 * centre.left[i]));
+            worst = std::max(worst, std::fabs(static_cast<double>(out.left[i]) + out.right[i] -
+                                              2.0 * centre.left[i]));
         EXPECT_LT(worst, 1e-5) << "setting " << setting;
     }
 }

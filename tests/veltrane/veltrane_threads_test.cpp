@@ -18,7 +18,9 @@ using namespace veltrane_test;
 
 namespace {
 
-double SquareRightGain(int steps) { return std::fmod(steps * 0.0729476, 2.0 * M_PI) >= M_PI ? 0.0 : 1.0; }
+double SquareRightGain(int steps) {
+    return std::fmod(steps * 0.0729476, 2.0 * M_PI) >= M_PI ? 0.0 : 1.0;
+}
 
 }  // namespace
 
@@ -52,7 +54,8 @@ TEST(VeltraneThreads, ProgramChangesAndRestartsBesideAudio) {
     std::thread audio([&] {
         const auto hiss = noise(64, 0.5f);
         std::vector<float> left(64), right(64);
-        while (!stop.load()) plugin->processStereo(hiss.data(), hiss.data(), left.data(), right.data(), 64, 64);
+        while (!stop.load())
+            plugin->processStereo(hiss.data(), hiss.data(), left.data(), right.data(), 64, 64);
     });
     for (int i = 0; i < 10000; ++i) {
         plugin->setProgram(i % 2 ? 3 : 1);
@@ -70,7 +73,8 @@ TEST(VeltraneThreads, ProgramChangesAndRestartsBesideAudio) {
     const auto tone = PeakAlignedTone(64 * kBlock + 1024, 49);
     const auto out = run(*plugin, tone, tone, 64);
     for (int b = 0; b < 64; ++b)
-        EXPECT_NEAR(BlockGain(out.right, tone, b), (1.0 + std::sin(2.5132742 + 0.0729476 * (b + 1))) / 2.0, 0.01)
+        EXPECT_NEAR(BlockGain(out.right, tone, b),
+                    (1.0 + std::sin(2.5132742 + 0.0729476 * (b + 1))) / 2.0, 0.01)
             << "block " << b;
 }
 
@@ -90,7 +94,8 @@ TEST(VeltraneThreads, AudioGoesOnWhileThePointLockIsHeld) {
     std::vector<float> left(tone.size()), right(tone.size());
     auto process = [&](int from, int to) {
         for (int b = from; b < to; ++b) {
-            float* in[2] = {const_cast<float*>(tone.data()) + b * kBlock, const_cast<float*>(tone.data()) + b * kBlock};
+            float* in[2] = {const_cast<float*>(tone.data()) + b * kBlock,
+                            const_cast<float*>(tone.data()) + b * kBlock};
             float* out[2] = {left.data() + b * kBlock, right.data() + b * kBlock};
             effect.processReplacing(in, out, kBlock);
         }
@@ -103,7 +108,8 @@ TEST(VeltraneThreads, AudioGoesOnWhileThePointLockIsHeld) {
         effect.PointLock().Lock();
         held.store(true);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!release.load() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        while (!release.load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
         effect.PointLock().Unlock();
     });
     while (!held.load()) std::this_thread::yield();
@@ -113,7 +119,8 @@ TEST(VeltraneThreads, AudioGoesOnWhileThePointLockIsHeld) {
     process(holdTo, blocks + 2);
 
     for (int b = 0; b < blocks; ++b) {
-        const double expected = b >= holdFrom && b < holdTo ? SquareRightGain(holdFrom) : SquareRightGain(b + 1);
+        const double expected =
+            b >= holdFrom && b < holdTo ? SquareRightGain(holdFrom) : SquareRightGain(b + 1);
         EXPECT_NEAR(BlockGain(right, tone, b), expected, 0.01) << "block " << b;
     }
 }

@@ -27,12 +27,13 @@ TEST(VeltraneWindowUnits, FieldEndsMapToTheParameterEnds) {
     struct Case {
         int k;
         float display, unit;
-    } cases[] = {{kCPPan, -1.0f, 0.0f},         {kCPPan, 1.0f, 1.0f},
-                 {kCPPitch, 120.0f, 1.0f},      {kCPPanLfoFreq, 20.0f, 1.0f},
-                 {kCPPitchLfoFreq, 0.1f, 0.0f}, {kCPPitchLfoAmp, 48.0f, 1.0f},
+    } cases[] = {{kCPPan, -1.0f, 0.0f},          {kCPPan, 1.0f, 1.0f},
+                 {kCPPitch, 120.0f, 1.0f},       {kCPPanLfoFreq, 20.0f, 1.0f},
+                 {kCPPitchLfoFreq, 0.1f, 0.0f},  {kCPPitchLfoAmp, 48.0f, 1.0f},
                  {kCPPanLfoPhase, 360.0f, 1.0f}, {kCPPanLfoAmp, 0.25f, 0.25f}};
     for (const Case& c : cases) {
-        EXPECT_EQ(ParameterFromDisplay(c.k, c.display), c.unit) << "field " << c.k << " at " << c.display;
+        EXPECT_EQ(ParameterFromDisplay(c.k, c.display), c.unit)
+            << "field " << c.k << " at " << c.display;
         EXPECT_FLOAT_EQ(DisplayFromParameter(c.k, c.unit), c.display) << "field " << c.k;
     }
 }
@@ -100,8 +101,10 @@ TEST(VeltraneWindowGeometry, ClicksHitTheDiscUnderThem) {
     struct Case {
         double dx, dy;
         int point;
-    } cases[] = {{5, 3, 0}, {-5, -3, 0}, {5.9, 3.9, 0}, {-6, 0, -1}, {-5, -4, -1}, {0, 0, 0}, {9, 0, 1}};
-    for (const Case& c : cases) EXPECT_EQ(PointUnder(m, 100 + c.dx, 100 + c.dy), c.point) << c.dx << "," << c.dy;
+    } cases[] = {{5, 3, 0},    {-5, -3, 0}, {5.9, 3.9, 0}, {-6, 0, -1},
+                 {-5, -4, -1}, {0, 0, 0},   {9, 0, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PointUnder(m, 100 + c.dx, 100 + c.dy), c.point) << c.dx << "," << c.dy;
 }
 
 TEST(VeltraneWindowGeometry, FrequencyColours) {

@@ -51,10 +51,12 @@ void Window::SavePng(const std::string& path) {
 
 quelvar::host::HostEvents Window::TakeEvents() {
     quelvar::host::HostEvents all = instance->events(), recent;
-    recent.editorCalls.assign(all.editorCalls.begin() + static_cast<long>(seenCalls), all.editorCalls.end());
+    recent.editorCalls.assign(all.editorCalls.begin() + static_cast<long>(seenCalls),
+                              all.editorCalls.end());
     seenCalls = all.editorCalls.size();
     for (const auto& call : recent.editorCalls) {
-        if (call.opcode == vst::audioMasterAutomate) recent.automations.push_back({call.index, call.value});
+        if (call.opcode == vst::audioMasterAutomate)
+            recent.automations.push_back({call.index, call.value});
         if (call.opcode == vst::audioMasterBeginEdit) ++recent.beginEdits;
         if (call.opcode == vst::audioMasterEndEdit) ++recent.endEdits;
     }
@@ -62,4 +64,3 @@ quelvar::host::HostEvents Window::TakeEvents() {
 }
 
 }  // namespace veltrane_window
-

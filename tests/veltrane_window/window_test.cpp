@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "effects/veltrane/display_units.h"
-#include "framework/gui/control_grouper.h"
 #include "framework/base_dll_edit.h"
+#include "framework/gui/control_grouper.h"
 #include "framework/gui/help.h"
 #include "tests/veltrane_window/window_fixture.h"
 
@@ -36,7 +36,8 @@ double RightShare(Window& w, float pitchSemitones) {
     const double hz = 65.406395 * std::pow(2.0, pitchSemitones / 12.0);
     const int frames = 8192;
     std::vector<float> in(frames), left(frames), right(frames);
-    for (int n = 0; n < frames; ++n) in[n] = 0.5f * static_cast<float>(std::sin(2 * M_PI * hz * n / 44100.0));
+    for (int n = 0; n < frames; ++n)
+        in[n] = 0.5f * static_cast<float>(std::sin(2 * M_PI * hz * n / 44100.0));
     w.host().processStereo(in.data(), in.data(), left.data(), right.data(), frames, 64);
     double l = 0, r = 0;
     for (int n = frames / 2; n < frames; ++n) {
@@ -58,7 +59,8 @@ TEST(VeltraneWindow, PanelsFollowThePointCount) {
     for (const auto& c : cases) {
         FromHostThread(w, 0, c.value);
         w.idle();
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(w.PanelShown(i), i < c.shown) << "value " << c.value << " panel " << i;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(w.PanelShown(i), i < c.shown) << "value " << c.value << " panel " << i;
     }
 }
 
@@ -69,8 +71,8 @@ TEST(VeltraneWindow, StaticShelfBoxesAndIcons) {
     const struct {
         int panel, k;
         const char* text;
-    } boxes[] = {{0, 0, "-0.8"}, {0, 1, "108"}, {1, 0, "0.799"}, {1, 1, "12"}, {0, 2, "1"}, {1, 3, "1"},
-                 {0, 4, "0"},    {0, 5, "0"},   {1, 6, "0"},     {1, 7, "0"}};
+    } boxes[] = {{0, 0, "-0.8"}, {0, 1, "108"}, {1, 0, "0.799"}, {1, 1, "12"}, {0, 2, "1"},
+                 {1, 3, "1"},    {0, 4, "0"},   {0, 5, "0"},     {1, 6, "0"},  {1, 7, "0"}};
     for (const auto& b : boxes) EXPECT_EQ(w.BoxText(b.panel, b.k), b.text) << b.panel << "/" << b.k;
 
     // The selector's icon is the saw icon; a panel's cells show the sine icon. Compared as
@@ -115,7 +117,8 @@ TEST(VeltraneWindow, ValueBoxDragsClicksAndRightClicks) {
         int k;
         double pixelsUp;
         float expected;  // display units
-    } drags[] = {{1, -20, 108 - 15.0f}, {1, 8, 114}, {0, -10, -0.925f}, {1, 400, 120}, {0, -400, -1}};
+    } drags[] = {
+        {1, -20, 108 - 15.0f}, {1, 8, 114}, {0, -10, -0.925f}, {1, 400, 120}, {0, -400, -1}};
     for (const auto& d : drags) {
         Window w(0);
         const Spot at = FieldCentre(0, d.k);
@@ -125,7 +128,8 @@ TEST(VeltraneWindow, ValueBoxDragsClicksAndRightClicks) {
         EXPECT_EQ(events.endEdits, 1);
         ASSERT_FALSE(events.automations.empty());
         EXPECT_EQ(events.automations.back().index, Param(0, d.k));
-        EXPECT_NEAR(DisplayFromParameter(d.k, w.effect().getParameter(Param(0, d.k))), d.expected, 1e-4)
+        EXPECT_NEAR(DisplayFromParameter(d.k, w.effect().getParameter(Param(0, d.k))), d.expected,
+                    1e-4)
             << "field " << d.k << " by " << d.pixelsUp;
         EXPECT_EQ(events.editorCalls.front().opcode, vst::audioMasterBeginEdit);
         EXPECT_EQ(events.editorCalls.back().opcode, vst::audioMasterEndEdit);
@@ -225,8 +229,8 @@ TEST(VeltraneWindow, GraphDrawing) {
     EXPECT_EQ(lfo.Pixel(hx - 63, hy), blue);
     EXPECT_NE(lfo.Pixel(hx + 65, hy), blue);
     EXPECT_EQ(lfo.Pixel(hx + 63 - 6, hy - 6), blue);  // a head arm
-    EXPECT_EQ(lfo.Pixel(hx - 6, hy - 29 + 6), red);  // the arms at the tips (the curve
-    EXPECT_EQ(lfo.Pixel(hx + 6, hy + 29 - 6), red);  // runs over the shafts)
+    EXPECT_EQ(lfo.Pixel(hx - 6, hy - 29 + 6), red);   // the arms at the tips (the curve
+    EXPECT_EQ(lfo.Pixel(hx + 6, hy + 29 - 6), red);   // runs over the shafts)
     EXPECT_NE(lfo.Pixel(hx - 6, hy - 31 + 6), red);
 }
 
@@ -339,11 +343,13 @@ TEST(VeltraneWindow, Lifecycle) {
     auto instance = std::make_unique<quelvar::host::Instance>(plugin->getAeffect());
     auto& editor = *static_cast<Editor*>(plugin->getEditor());
     auto openOffscreen = [&] {
-        return instance->dispatch(vst::effVendorSpecific, vst::kOffscreenMagic, vst::kOffscreenOpen);
+        return instance->dispatch(vst::effVendorSpecific, vst::kOffscreenMagic,
+                                  vst::kOffscreenOpen);
     };
     ASSERT_EQ(openOffscreen(), 1);
     ASSERT_EQ(openOffscreen(), 1);
-    EXPECT_EQ(editor.getFrame()->getNbViews(), 1 + 2 * 18 + 3);  // help, two panels, graph, selector, caption
+    EXPECT_EQ(editor.getFrame()->getNbViews(),
+              1 + 2 * 18 + 3);  // help, two panels, graph, selector, caption
 
     // A parent that is no window: no display, or a bogus id on one.
     EXPECT_EQ(instance->dispatch(vst::effEditOpen, 0, 0, reinterpret_cast<void*>(0x7fff1234)), 0);

@@ -33,7 +33,8 @@ TEST(VeltraneWindowThreads, HostAudioAndWindowTogether) {
     std::thread audio([&] {
         const auto hiss = std::vector<float>(64, 0.25f);
         std::vector<float> left(64), right(64);
-        while (!stop) w.host().processStereo(hiss.data(), hiss.data(), left.data(), right.data(), 64, 64);
+        while (!stop)
+            w.host().processStereo(hiss.data(), hiss.data(), left.data(), right.data(), 64, 64);
     });
 
     const auto start = std::chrono::steady_clock::now();

@@ -11,13 +11,20 @@ TEST(Grooves, FadeRisesToTheLoudestPitchAndFallsToTheEnds) {
     const struct {
         float u, loudest, volumeBias, amplitude;
     } cases[] = {
-        {0.0f, 0.5f, 0.5f, 0.0f},  {0.25f, 0.5f, 0.5f, 0.5f},  {0.5f, 0.5f, 0.5f, 1.0f},
-        {0.75f, 0.5f, 0.5f, 0.5f}, {0.999f, 0.5f, 0.5f, 0.0f}, {0.3f, 0.3f, 0.5f, 1.0f},
-        {0.15f, 0.3f, 0.5f, 0.5f}, {0.65f, 0.3f, 0.5f, 0.5f},
+        {0.0f, 0.5f, 0.5f, 0.0f},
+        {0.25f, 0.5f, 0.5f, 0.5f},
+        {0.5f, 0.5f, 0.5f, 1.0f},
+        {0.75f, 0.5f, 0.5f, 0.5f},
+        {0.999f, 0.5f, 0.5f, 0.0f},
+        {0.3f, 0.3f, 0.5f, 1.0f},
+        {0.15f, 0.3f, 0.5f, 0.5f},
+        {0.65f, 0.3f, 0.5f, 0.5f},
         // Volume Bias 0 cubes the curve, 1 takes its cube root.
-        {0.25f, 0.5f, 0.0f, 0.125f}, {0.25f, 0.5f, 1.0f, 0.7937005f},
+        {0.25f, 0.5f, 0.0f, 0.125f},
+        {0.25f, 0.5f, 1.0f, 0.7937005f},
         // Loudest Pitch 0: the bottom is the loudest point and everything above falls from it.
-        {0.0f, 0.0f, 0.5f, 1.0f},  {0.5f, 0.0f, 0.5f, 0.5f},
+        {0.0f, 0.0f, 0.5f, 1.0f},
+        {0.5f, 0.0f, 0.5f, 0.5f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(FadeAmplitude(c.u, c.loudest, FadePower(c.volumeBias)), c.amplitude, 2e-3)

@@ -16,10 +16,12 @@ std::vector<double> hannSpectrum(const std::vector<float>& signal, size_t start,
     FftwComplex bins(length / 2 + 1);
     const FftPlan plan = FftPlan::forward(length, frame, bins);
     for (int n = 0; n < length; ++n)
-        frame[n] = static_cast<float>((0.5 - 0.5 * std::cos(2.0 * M_PI * n / length)) * signal[start + n]);
+        frame[n] =
+            static_cast<float>((0.5 - 0.5 * std::cos(2.0 * M_PI * n / length)) * signal[start + n]);
     plan.execute();
     std::vector<double> amplitude(length / 2 + 1);
-    for (int k = 0; k <= length / 2; ++k) amplitude[k] = 4.0 * std::hypot(bins[k][0], bins[k][1]) / length;
+    for (int k = 0; k <= length / 2; ++k)
+        amplitude[k] = 4.0 * std::hypot(bins[k][0], bins[k][1]) / length;
     return amplitude;
 }
 
@@ -38,8 +40,8 @@ double toneAmplitude(const std::vector<float>& signal, size_t start, size_t leng
     return 2.0 * std::abs(sum) / weight;
 }
 
-std::vector<Peak> spectrumPeaks(const std::vector<float>& signal, size_t start,
-                                double belowLoudest, int length, double rate) {
+std::vector<Peak> spectrumPeaks(const std::vector<float>& signal, size_t start, double belowLoudest,
+                                int length, double rate) {
     const auto amplitude = hannSpectrum(signal, start, length);
     const double loudest = *std::max_element(amplitude.begin(), amplitude.end());
     std::vector<Peak> peaks;
@@ -54,8 +56,8 @@ std::vector<Peak> spectrumPeaks(const std::vector<float>& signal, size_t start,
 
 double loudestFrequency(const std::vector<float>& signal, size_t start, int length, double rate) {
     const auto amplitude = hannSpectrum(signal, start, length);
-    const int k = static_cast<int>(
-        std::max_element(amplitude.begin() + 1, amplitude.end() - 1) - amplitude.begin());
+    const int k = static_cast<int>(std::max_element(amplitude.begin() + 1, amplitude.end() - 1) -
+                                   amplitude.begin());
     // Parabola through the log amplitudes of the peak bin and its neighbours.
     const double a = std::log(amplitude[k - 1] + 1e-30);
     const double b = std::log(amplitude[k] + 1e-30);

@@ -18,8 +18,8 @@ struct Peak {
     double hz;
     double amplitude;
 };
-std::vector<Peak> spectrumPeaks(const std::vector<float>& signal, size_t start,
-                                double belowLoudest, int length = 8192, double rate = 44100.0);
+std::vector<Peak> spectrumPeaks(const std::vector<float>& signal, size_t start, double belowLoudest,
+                                int length = 8192, double rate = 44100.0);
 
 // Frequency of the loudest component of signal[start, start + length), refined between bins.
 double loudestFrequency(const std::vector<float>& signal, size_t start, int length,

@@ -24,10 +24,12 @@ constexpr double kBinHz = kRate / 1024.0;
 double dB(double ratio) { return 20.0 * std::log10(ratio); }
 
 // Groove speed in hertz that a Speed value stands for.
-double speedHz(double speed) { return (std::pow(1000.0, 2.0 * std::fabs(speed - 0.5)) - 1.0) * 20.0 / 999.0; }
+double speedHz(double speed) {
+    return (std::pow(1000.0, 2.0 * std::fabs(speed - 0.5)) - 1.0) * 20.0 / 999.0;
+}
 
-std::vector<float> runMono(const quelvar::host::Instance& instance, const std::vector<float>& signal,
-                           int block = 512) {
+std::vector<float> runMono(const quelvar::host::Instance& instance,
+                           const std::vector<float>& signal, int block = 512) {
     return run(instance, signal, signal, block).left;
 }
 
@@ -85,11 +87,13 @@ TEST(WendrickAudio, FrozenGroovesSitAtTheirPitchesAndFadeAtTheEnds) {
         const double frameRate = kRate / level.hop;
         for (const Peak& peak : spectrumPeaks(out, 44100, 0.01)) {
             auto near = [&](double offset) {
-                return std::any_of(std::begin(expected), std::end(expected),
-                                   [&](double hz) { return std::fabs(peak.hz - hz - offset) < 11.0; });
+                return std::any_of(std::begin(expected), std::end(expected), [&](double hz) {
+                    return std::fabs(peak.hz - hz - offset) < 11.0;
+                });
             };
             if (near(0.0)) continue;
-            EXPECT_TRUE(near(frameRate) || near(-frameRate)) << what << ": stray component at " << peak.hz;
+            EXPECT_TRUE(near(frameRate) || near(-frameRate))
+                << what << ": stray component at " << peak.hz;
             EXPECT_LT(dB(peak.amplitude / main), -20.0) << what << ": sideband at " << peak.hz;
         }
         for (double hz : {expected[1], expected[2]}) {
@@ -132,7 +136,8 @@ TEST(WendrickAudio, GlideRateAndPeriod) {
                 crossings.push_back(time[i - 1] + (time[i] - time[i - 1]) * (-a) / (b - a));
         }
         ASSERT_GE(crossings.size(), 3u) << speed;
-        const double measuredPeriod = (crossings.back() - crossings.front()) / (crossings.size() - 1);
+        const double measuredPeriod =
+            (crossings.back() - crossings.front()) / (crossings.size() - 1);
         EXPECT_NEAR(measuredPeriod, period, 0.02 * period) << speed;
 
         // Slope of pitch against time within 4 semitones of each crossing, pooled over teeth.
@@ -164,7 +169,8 @@ TEST(WendrickAudio, PitchAndLevelHoldForTenMinutes) {
     std::vector<float> early, late;
     for (size_t done = 0; done < total; done += kChunk) {
         for (size_t i = 0; i < kChunk; ++i)
-            in[i] = 0.1f * static_cast<float>(std::sin(2.0 * M_PI * std::fmod(hz * (done + i) / kRate, 1.0)));
+            in[i] = 0.1f * static_cast<float>(
+                               std::sin(2.0 * M_PI * std::fmod(hz * (done + i) / kRate, 1.0)));
         plugin->processStereo(in.data(), in.data(), out.data(), right.data(), kChunk, 512);
         if (done == 2 * kChunk) early = out;
         late = out;
@@ -182,7 +188,8 @@ TEST(WendrickAudio, PitchAndLevelHoldForTenMinutes) {
 // overflows leave no lasting trace; a decaying tail never reaches the denormal range.
 TEST(WendrickAudio, HostileInputSamples) {
     const auto clean = binSine(3 * 44100, 20, 0.2f);
-    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    for (float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         auto poisoned = clean, zeroed = clean;
         poisoned[44100] = bad;
         zeroed[44100] = 0.0f;

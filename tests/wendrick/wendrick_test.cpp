@@ -19,8 +19,8 @@ using namespace QuelvarEffects::Wendrick;  // the parameter indices
 constexpr int kDelay = 1024;
 
 // Runs `signal` on both channels in the instance's blocks and returns the left output.
-std::vector<float> runMono(const quelvar::host::Instance& instance, const std::vector<float>& signal,
-                           int block = 512) {
+std::vector<float> runMono(const quelvar::host::Instance& instance,
+                           const std::vector<float>& signal, int block = 512) {
     return run(instance, signal, signal, block).left;
 }
 
@@ -41,8 +41,9 @@ TEST(Wendrick, IdentityNamesAndLabels) {
     expectIdentity(*plugin, "Wendrick");
     EXPECT_EQ(plugin->initialDelay(), 768);
 
-    const char* names[] = {"Render Level", "Num Grooves",   "Range",       "Speed",      "Pitch Bias",
-                           "Volume Bias",  "Loudest Pitch", "Dry Out Lvl", "Wet Out Lvl"};
+    const char* names[] = {"Render Level",  "Num Grooves", "Range",
+                           "Speed",         "Pitch Bias",  "Volume Bias",
+                           "Loudest Pitch", "Dry Out Lvl", "Wet Out Lvl"};
     const char* labels[] = {"", "", "st", "Hz", "", "", "%", "Db", "Db"};
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(plugin->parameterName(i), names[i]);
@@ -204,7 +205,8 @@ TEST(Wendrick, ReconfigurationRestartsTheStreamAtTheNextBlock) {
         const std::string what = std::to_string(c.index) + " to " + std::to_string(c.value);
         if (c.restarts) {
             // Restarted: silent for 1024 samples, then the input from the change on.
-            for (size_t i = change; i < change + kDelay; ++i) ASSERT_EQ(out[i], 0.0f) << what << " " << i;
+            for (size_t i = change; i < change + kDelay; ++i)
+                ASSERT_EQ(out[i], 0.0f) << what << " " << i;
             for (size_t i = change + kDelay; i < out.size(); ++i)
                 ASSERT_EQ(out[i], 0.6f * input[i - kDelay]) << what << " " << i;
         } else {
@@ -216,7 +218,10 @@ TEST(Wendrick, ReconfigurationRestartsTheStreamAtTheNextBlock) {
 TEST(Wendrick, OutOfRangeParameterValuesAreHeldOrRefused) {
     const float hostile[] = {std::numeric_limits<float>::quiet_NaN(),
                              std::numeric_limits<float>::infinity(),
-                             -std::numeric_limits<float>::infinity(), -1.0f, 2.0f, 1e30f};
+                             -std::numeric_limits<float>::infinity(),
+                             -1.0f,
+                             2.0f,
+                             1e30f};
     for (int index = 0; index < 9; ++index) {
         auto plugin = load("Wendrick");
         for (float value : hostile) {

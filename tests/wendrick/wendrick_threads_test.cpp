@@ -34,7 +34,8 @@ TEST(WendrickThreads, ReconfigurationWhileStreaming) {
     std::thread audio([&] {
         std::vector<float> outLeft(64), outRight(64);
         for (size_t at = 0; !stop.load(); at = (at + 64) % tone.size()) {
-            float* in[2] = {const_cast<float*>(tone.data() + at), const_cast<float*>(tone.data() + at)};
+            float* in[2] = {const_cast<float*>(tone.data() + at),
+                            const_cast<float*>(tone.data() + at)};
             float* out[2] = {outLeft.data(), outRight.data()};
             plugin->processReplacing(in, out, 64);
             for (int i = 0; i < 64; ++i)
@@ -47,7 +48,8 @@ TEST(WendrickThreads, ReconfigurationWhileStreaming) {
 
     std::mt19937 random(11);
     std::uniform_int_distribution<int> pause(1000, 5000);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(stressSeconds());
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(stressSeconds());
     for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
         plugin->setParameter(0, round % 2 ? 1.0f : 0.0f);
         plugin->setParameter(1, round % 3 ? 1.0f : 0.0f);

@@ -55,7 +55,8 @@ TEST_F(GrouperTest, RefusesBeyondCapacityAndIgnoresStrangers) {
     std::vector<CControl*> controls;
     for (int i = 0; i <= ControlGrouper::kCapacity; ++i)
         controls.push_back(new CControl(CRect(0, 0, 1, 1)));
-    for (int i = 0; i < ControlGrouper::kCapacity; ++i) EXPECT_TRUE(grouper.AddControl(controls[i], 1));
+    for (int i = 0; i < ControlGrouper::kCapacity; ++i)
+        EXPECT_TRUE(grouper.AddControl(controls[i], 1));
     EXPECT_FALSE(grouper.AddControl(controls.back(), 1));
     EXPECT_FALSE(grouper.AddControl(controls[0], 2));  // no such group
     EXPECT_EQ(grouper.Count(1), ControlGrouper::kCapacity);

@@ -13,9 +13,9 @@
 namespace {
 
 using namespace VSTGUI;
+using quelvar::test::Near;
 using QuelvarEffects::ControlGrouper;
 using QuelvarEffects::Help;
-using quelvar::test::Near;
 
 const char* const kAbout[] = {"first about line", "second about line"};
 
@@ -35,9 +35,9 @@ protected:
             control->setBackColor(kRedCColor);
             grouper->AddControl(control, 0);
         }
-        help = new Help(CRect(0, 0, 208, 240), CRect(41.6, 210, 166.4, 228), grouper.get(),
-                        text.data(), kAbout, "Test HELP", "Test about", 2, 12, 12,
-                        kNormalFontSmall);
+        help =
+            new Help(CRect(0, 0, 208, 240), CRect(41.6, 210, 166.4, 228), grouper.get(),
+                     text.data(), kAbout, "Test HELP", "Test about", 2, 12, 12, kNormalFontSmall);
         frame->addView(help);
         grouper->AddGroupToFrame(0, false);
         frame->idle();
@@ -107,12 +107,8 @@ TEST_F(HelpTest, OnlyALeftClickOpensThePanel) {
         int32_t buttons;
         bool opens;
     } cases[] = {
-        {kRButton, false},
-        {kMButton, false},
-        {kLButton | kRButton, false},
-        {kLButton | kShift, true},
-        {kLButton | kControl, true},
-        {kLButton, true},
+        {kRButton, false},         {kMButton, false},           {kLButton | kRButton, false},
+        {kLButton | kShift, true}, {kLButton | kControl, true}, {kLButton, true},
     };
     for (const Case& c : cases) {
         CPoint where(130, 10);

@@ -8,9 +8,9 @@
 namespace {
 
 using namespace VSTGUI;
+using quelvar::test::Near;
 using QuelvarEffects::Knob;
 using QuelvarEffects::Label;
-using quelvar::test::Near;
 
 const CColor kKnobColour(128, 128, 196);
 
@@ -46,8 +46,8 @@ TEST_F(KnobTest, DragDistancesMapOntoTheRange) {
         double dy;  // positive downwards, as the pointer moves
         float expected;
     } cases[] = {
-        {0.0f, -160, 1.0f}, {0.0f, -80, 0.5f}, {0.5f, 80, 0.0f}, {0.5f, 200, 0.0f},
-        {0.25f, -16, 0.35f},
+        {0.0f, -160, 1.0f}, {0.0f, -80, 0.5f},   {0.5f, 80, 0.0f},
+        {0.5f, 200, 0.0f},  {0.25f, -16, 0.35f},
     };
     for (const Case& c : cases) {
         knob->setValue(c.start, "");

@@ -27,7 +27,8 @@ TEST(LiveLog, WrapsAtTheLineEndAndShowsTheOldestLineFirst) {
     LiveLog log = SmallLog();
     ASSERT_EQ(log.LineChars(), 10);
     ASSERT_EQ(log.LineCountInRing(), 3);
-    log << "12345678" << "abcd";
+    log << "12345678"
+        << "abcd";
     EXPECT_EQ(std::string(log.Row(1)), "12345678ab");
     EXPECT_EQ(std::string(log.Row(2)), "cd");
 
@@ -48,7 +49,10 @@ TEST(LiveLog, WritesNumbersWithCutDecimals) {
         float value;
         const char* text;
     } cases[] = {
-        {2.5f, "2.500"}, {0.0625f, "0.062"}, {-1.5f, "-1.500"}, {0.0f, "0.000"},
+        {2.5f, "2.500"},
+        {0.0625f, "0.062"},
+        {-1.5f, "-1.500"},
+        {0.0f, "0.000"},
         {std::numeric_limits<float>::quiet_NaN(), "nan"},
         {-std::numeric_limits<float>::infinity(), "-inf"},
         {3000000.0f, "3000000.000"},
@@ -66,8 +70,8 @@ TEST(LiveLog, WritesNumbersWithCutDecimals) {
 // Views too small for one character or one line keep nothing and never loop; writing to the
 // program's log while none exists does nothing.
 TEST(LiveLog, TinyViewsAndAMissingLogAreHarmless) {
-    for (CRect size : {CRect(0, 0, 29, 100), CRect(0, 0, 100, 37), CRect(0, 0, 0, 0),
-                       CRect(0, 0, 10, 10)}) {
+    for (CRect size :
+         {CRect(0, 0, 29, 100), CRect(0, 0, 100, 37), CRect(0, 0, 0, 0), CRect(0, 0, 10, 10)}) {
         LiveLog log(size, nullptr, 0);
         log << "some text" << LogMsg(0) << 1.5f << 7;
         EXPECT_EQ(std::string(log.Row(0)), "");

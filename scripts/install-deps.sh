@@ -7,6 +7,8 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config libfftw3-dev libsndfile1-dev sox
           libgtest-dev libbenchmark-dev libcairo2-dev libx11-dev fonts-urw-base35 fontconfig)
+# The formatting check.
+packages+=(clang-format)
 # Real windows under a virtual X server, and the tools that look at them.
 packages+=(xvfb xauth x11-utils)
 if [[ "${1:-}" == "--with-qtractor" ]]; then

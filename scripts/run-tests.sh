@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the unit and effect tests, the host
-# conformance suite and the real-host check in a normal build, everything again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded cases under
-# ThreadSanitizer.
+# Installs what is missing, checks the tree's formatting, builds, and runs every test: the unit
+# and effect tests, the host conformance suite and the real-host checks in a normal build,
+# everything again under AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded cases
+# under ThreadSanitizer.
 #   scripts/run-tests.sh [--with-qtractor]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,6 +10,9 @@ cd "$root"
 jobs=$(nproc)
 
 scripts/install-deps.sh "$@"
+
+echo "== formatting"
+scripts/check-format.sh
 
 echo "== normal build"
 scripts/build.sh build -DQUELVAR_TESTS=ON -DQUELVAR_BENCH=ON

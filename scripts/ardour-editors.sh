@@ -14,9 +14,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 plugin_dir=$(cd "${1:-${QUELVAR_BUILD:-$root/build}/plugins}" 2>/dev/null && pwd || true)
 stay_seconds=${ARDOUR_CHECK_SECONDS:-20}
 
+# 77 is what CTest counts as "Skipped", so a missing host is never reported as a pass.
 skip() {
     echo "ardour-editors: $1; check skipped"
-    exit 0
+    exit 77
 }
 command -v ardour >/dev/null 2>&1 || skip "Ardour is not installed"
 command -v ardour7-lua >/dev/null 2>&1 || skip "ardour7-lua is not installed"

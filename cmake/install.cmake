@@ -1,9 +1,29 @@
-# `cmake --install build` puts the plug-ins where Linux hosts look for VST 2.4 plug-ins. A
-# prefix inside the home directory (the default, ~/.local) is a user install and goes to
-# ~/.vst; any other prefix (`--prefix /usr/local`) is a system install and goes to
-# <prefix>/lib/vst. Hosts that read LXVST_PATH look wherever it points as well.
-if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT AND DEFINED ENV{HOME})
-  set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/.local" CACHE PATH "Install prefix" FORCE)
+# `cmake --install build` puts the plug-ins where Linux hosts look for VST 2.4 plug-ins.
+#
+# Without a prefix it is a user install into ~/.vst, and "~" is the home of whoever installs:
+# the decision waits for the install, so a tree configured by one user (or under sudo, or in a
+# container with another HOME) still installs into the installing user's home. A prefix given
+# to `cmake --install --prefix`, or chosen with -DCMAKE_INSTALL_PREFIX when configuring, is a
+# system install into <prefix>/lib/vst, unless it lies inside the installing user's home,
+# where hosts look in ~/.vst instead. Hosts that read LXVST_PATH look wherever it points too.
+
+# Whether the prefix is the user's choice. CMake tells only on the first run that the prefix is
+# its own default, so that default is kept to compare with on every later run. Trees configured
+# under the earlier rule hold a prefix that this file forced to the configuring user's ~/.local
+# ("Install prefix"): not a choice either.
+if(NOT DEFINED QUELVAR_DEFAULT_PREFIX)
+  get_property(quelvar_prefix_help CACHE CMAKE_INSTALL_PREFIX PROPERTY HELPSTRING)
+  if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT OR quelvar_prefix_help STREQUAL "Install prefix")
+    set(QUELVAR_DEFAULT_PREFIX "${CMAKE_INSTALL_PREFIX}" CACHE INTERNAL "CMake's own prefix")
+  else()
+    set(QUELVAR_DEFAULT_PREFIX "" CACHE INTERNAL "CMake's own prefix")
+  endif()
+endif()
+if(QUELVAR_DEFAULT_PREFIX AND CMAKE_INSTALL_PREFIX STREQUAL QUELVAR_DEFAULT_PREFIX)
+  set(QUELVAR_CONFIGURED_PREFIX "" CACHE INTERNAL "The prefix chosen when configuring")
+else()
+  set(QUELVAR_CONFIGURED_PREFIX "${CMAKE_INSTALL_PREFIX}" CACHE INTERNAL
+    "The prefix chosen when configuring")
 endif()
 
 get_property(quelvar_install_plugins GLOBAL PROPERTY QUELVAR_PLUGINS)
@@ -11,14 +31,36 @@ set(quelvar_plugin_files "")
 foreach(plugin IN LISTS quelvar_install_plugins)
   list(APPEND quelvar_plugin_files "$<TARGET_FILE:${plugin}>")
 endforeach()
-install(CODE "set(quelvar_plugin_files \"${quelvar_plugin_files}\")")
+install(CODE "set(quelvar_plugin_files \"${quelvar_plugin_files}\")
+  set(quelvar_configured_prefix \"${QUELVAR_CONFIGURED_PREFIX}\")")
 install(CODE [[
+  # `cmake --install --prefix P` hands P over as a cache entry; the prefix fixed at configure
+  # time is a plain variable of the install script.
+  if(DEFINED CACHE{CMAKE_INSTALL_PREFIX})
+    set(prefix "$CACHE{CMAKE_INSTALL_PREFIX}")
+  else()
+    set(prefix "${quelvar_configured_prefix}")
+  endif()
   set(home "$ENV{HOME}")
-  string(FIND "${CMAKE_INSTALL_PREFIX}/" "${home}/" at)
-  if(home AND at EQUAL 0)
+  if(prefix)
+    file(REAL_PATH "${prefix}" prefix)
+  endif()
+  if(home)
+    file(REAL_PATH "${home}" home)
+  endif()
+  if(NOT prefix)
+    if(NOT home)
+      message(FATAL_ERROR "HOME is not set, so there is no ~/.vst to install into; "
+        "give a prefix: cmake --install <build> --prefix /usr/local")
+    endif()
     set(vst_dir "${home}/.vst")
   else()
-    set(vst_dir "${CMAKE_INSTALL_PREFIX}/lib/vst")
+    string(FIND "${prefix}/" "${home}/" at)
+    if(home AND at EQUAL 0)
+      set(vst_dir "${home}/.vst")
+    else()
+      set(vst_dir "${prefix}/lib/vst")
+    endif()
   endif()
   file(INSTALL DESTINATION "${vst_dir}" TYPE MODULE FILES ${quelvar_plugin_files})
 ]])

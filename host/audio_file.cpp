@@ -39,55 +39,125 @@ bool headerPromisesMore(SNDFILE* file) {
     return false;
 }
 
-int extensionType(const std::string& path, std::string& error) {
+// What render writes in each output type: the sample formats that sox and other common readers
+// open as well as libsndfile does (libsndfile also writes, for instance, 8-bit unsigned or
+// mu-law AIFC and MP3 inside WAV, which sox refuses), the one written when the input's cannot
+// be kept, and the highest rate the type's encoder takes (0: no limit of its own).
+struct OutputType {
+    int type;
+    const char* name;  // with its article, for messages
+    std::vector<int> subtypes;
+    int fallback;
+    int maxRate;
+};
+
+const std::vector<OutputType>& outputTypes() {
+    static const std::vector<OutputType> types = {
+        {SF_FORMAT_WAV,
+         "a WAV file",
+         {SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24, SF_FORMAT_PCM_32, SF_FORMAT_FLOAT,
+          SF_FORMAT_DOUBLE, SF_FORMAT_ULAW, SF_FORMAT_ALAW, SF_FORMAT_IMA_ADPCM,
+          SF_FORMAT_MS_ADPCM},
+         SF_FORMAT_FLOAT,
+         0},
+        {SF_FORMAT_FLAC,
+         "a FLAC file",
+         {SF_FORMAT_PCM_S8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24},
+         SF_FORMAT_PCM_24,
+         655350},
+        {SF_FORMAT_AIFF,
+         "an AIFF file",
+         {SF_FORMAT_PCM_S8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24, SF_FORMAT_PCM_32, SF_FORMAT_FLOAT,
+          SF_FORMAT_DOUBLE},
+         SF_FORMAT_FLOAT,
+         0},
+        {SF_FORMAT_OGG, "an Ogg Vorbis file", {SF_FORMAT_VORBIS}, SF_FORMAT_VORBIS, 200000},
+    };
+    return types;
+}
+
+const OutputType* outputType(const std::string& path, std::string& error) {
     const size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return SF_FORMAT_WAV;
-    std::string suffix = name.substr(dot + 1);
-    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (suffix == "wav" || suffix == "wave") return SF_FORMAT_WAV;
-    if (suffix == "flac") return SF_FORMAT_FLAC;
-    if (suffix == "aif" || suffix == "aiff" || suffix == "aifc") return SF_FORMAT_AIFF;
-    if (suffix == "ogg" || suffix == "oga") return SF_FORMAT_OGG;
+    int type = 0;
+    if (dot == std::string::npos || dot == 0) {
+        type = SF_FORMAT_WAV;
+    } else {
+        std::string suffix = name.substr(dot + 1);
+        std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (suffix == "wav" || suffix == "wave") type = SF_FORMAT_WAV;
+        if (suffix == "flac") type = SF_FORMAT_FLAC;
+        if (suffix == "aif" || suffix == "aiff" || suffix == "aifc") type = SF_FORMAT_AIFF;
+        if (suffix == "ogg" || suffix == "oga") type = SF_FORMAT_OGG;
+    }
+    for (const OutputType& entry : outputTypes())
+        if (entry.type == type) return &entry;
     error = "cannot tell the file type of " + path + ": name it .wav, .flac, .aiff or .ogg";
-    return 0;
+    return nullptr;
 }
 
-int defaultSubtype(int type) {
-    switch (type) {
-    case SF_FORMAT_FLAC: return SF_FORMAT_PCM_24;
-    case SF_FORMAT_OGG: return SF_FORMAT_VORBIS;
-    default: return SF_FORMAT_FLOAT;
-    }
+// The sample format `type` writes for `subtype`: the same, or the same depth where WAV's 8-bit
+// samples are unsigned and the others' signed; 0 when it holds nothing like it.
+int heldAs(const OutputType& type, int subtype) {
+    for (int candidate : {subtype, subtype == SF_FORMAT_PCM_S8   ? SF_FORMAT_PCM_U8
+                                   : subtype == SF_FORMAT_PCM_U8 ? SF_FORMAT_PCM_S8
+                                                                 : subtype})
+        if (std::find(type.subtypes.begin(), type.subtypes.end(), candidate) != type.subtypes.end())
+            return candidate;
+    return 0;
 }
 
 const char* subtypeName(int subtype) {
     switch (subtype) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8: return "8-bit";
     case SF_FORMAT_PCM_16: return "16-bit";
     case SF_FORMAT_PCM_24: return "24-bit";
     case SF_FORMAT_PCM_32: return "32-bit";
     case SF_FORMAT_FLOAT: return "32-bit float";
     case SF_FORMAT_DOUBLE: return "64-bit float";
+    case SF_FORMAT_ULAW: return "mu-law";
+    case SF_FORMAT_ALAW: return "A-law";
+    case SF_FORMAT_IMA_ADPCM: return "IMA ADPCM";
+    case SF_FORMAT_MS_ADPCM: return "Microsoft ADPCM";
+    case SF_FORMAT_GSM610: return "GSM 6.10";
     case SF_FORMAT_VORBIS: return "Vorbis";
-    default: return "its";
+    case SF_FORMAT_OPUS: return "Opus";
+    case SF_FORMAT_ALAC_16:
+    case SF_FORMAT_ALAC_20:
+    case SF_FORMAT_ALAC_24:
+    case SF_FORMAT_ALAC_32: return "ALAC";
+    case SF_FORMAT_MPEG_LAYER_I:
+    case SF_FORMAT_MPEG_LAYER_II:
+    case SF_FORMAT_MPEG_LAYER_III: return "MPEG";
+    default: return "encoded";
     }
 }
 
-bool writeAll(int fd, const void* data, size_t size, std::string& error) {
+// "8-bit, 16-bit or 24-bit", or "Vorbis only".
+std::string heldNames(const OutputType& type) {
+    if (type.subtypes.size() == 1) return std::string(subtypeName(type.subtypes[0])) + " only";
+    std::string names;
+    for (size_t i = 0; i < type.subtypes.size(); ++i) {
+        if (i > 0) names += i + 1 == type.subtypes.size() ? " or " : ", ";
+        names += subtypeName(type.subtypes[i]);
+    }
+    return names;
+}
+
+// Writes all of `size` bytes; returns 0, or the system's error number.
+int writeAll(int fd, const void* data, size_t size) {
     const char* bytes = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t put = ::write(fd, bytes, size);
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            error = std::strerror(put == 0 ? ENOSPC : errno);
-            return false;
-        }
+        if (put <= 0) return put == 0 ? ENOSPC : errno;
         bytes += put;
         size -= static_cast<size_t>(put);
     }
-    return true;
+    return 0;
 }
 
 // Float WAV with the 18-byte format chunk that sox and older readers expect (libsndfile writes
@@ -99,7 +169,7 @@ public:
     bool start(std::string& error) {
         std::vector<unsigned char> header(kHeaderBytes, 0);
         fillHeader(header, 0);
-        return writeAll(fd, header.data(), header.size(), error);
+        return put(header.data(), header.size(), error);
     }
 
     bool write(const float* interleaved, int64_t frames, std::string& error) override {
@@ -112,9 +182,9 @@ public:
         bool written;
         if (doubles) {
             widened.assign(interleaved, interleaved + samples);
-            written = writeAll(fd, widened.data(), bytes, error);
+            written = put(widened.data(), bytes, error);
         } else {
-            written = writeAll(fd, interleaved, bytes, error);
+            written = put(interleaved, bytes, error);
         }
         dataBytes += bytes;
         this->frames += frames;
@@ -124,15 +194,21 @@ public:
     bool finish(std::string& error) override {
         std::vector<unsigned char> header(kHeaderBytes, 0);
         fillHeader(header, dataBytes);
-        if (pwrite(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) {
-            error = std::strerror(errno);
+        if (lseek(fd, 0, SEEK_SET) != 0) {
+            error = writeFailure(errno);
             return false;
         }
-        return true;
+        return put(header.data(), header.size(), error);
     }
 
 private:
     static constexpr size_t kHeaderBytes = 12 + 8 + 18 + 8 + 4 + 8;
+
+    bool put(const void* data, size_t size, std::string& error) {
+        const int failure = writeAll(fd, data, size);
+        if (failure != 0) error = writeFailure(failure);
+        return failure == 0;
+    }
 
     static void put(std::vector<unsigned char>& at, size_t offset, uint64_t value, int bytes) {
         for (int i = 0; i < bytes; ++i)
@@ -171,15 +247,58 @@ private:
     std::vector<double> widened;
 };
 
+// libsndfile writes through these callbacks into our descriptor, so that a failed write leaves
+// its error number with us and is told in our words, not as libsndfile's "System error".
+struct Sink {
+    int fd;
+    int failure = 0;  // the first write's error number
+};
+
+sf_count_t sinkLength(void* user) {
+    struct stat status {};
+    return fstat(static_cast<Sink*>(user)->fd, &status) == 0 ? status.st_size : -1;
+}
+sf_count_t sinkSeek(sf_count_t offset, int whence, void* user) {
+    return lseek(static_cast<Sink*>(user)->fd, offset, whence);
+}
+sf_count_t sinkRead(void* data, sf_count_t count, void* user) {
+    const ssize_t got = ::read(static_cast<Sink*>(user)->fd, data, static_cast<size_t>(count));
+    return got < 0 ? 0 : got;
+}
+sf_count_t sinkWrite(const void* data, sf_count_t count, void* user) {
+    Sink& sink = *static_cast<Sink*>(user);
+    const int failure = writeAll(sink.fd, data, static_cast<size_t>(count));
+    if (failure == 0) return count;
+    if (sink.failure == 0) sink.failure = failure;
+    return 0;
+}
+sf_count_t sinkTell(void* user) { return lseek(static_cast<Sink*>(user)->fd, 0, SEEK_CUR); }
+
 class SndfileWriter : public AudioWriter {
 public:
-    explicit SndfileWriter(SNDFILE* file) : file(file) {}
+    explicit SndfileWriter(int fd) : sink{fd} {}
     ~SndfileWriter() override {
         if (file) sf_close(file);
     }
+
+    bool open(int format, int rate, std::string& error) {
+        SF_VIRTUAL_IO io{sinkLength, sinkSeek, sinkRead, sinkWrite, sinkTell};
+        SF_INFO info{};
+        info.samplerate = rate;
+        info.channels = 2;
+        info.format = format;
+        file = sf_open_virtual(&io, SFM_WRITE, &info, &sink);
+        if (!file) {
+            error = sink.failure ? writeFailure(sink.failure) : sf_strerror(nullptr);
+            return false;
+        }
+        // Integer formats keep full scale at full scale instead of wrapping past it.
+        sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+        return true;
+    }
     bool write(const float* interleaved, int64_t frames, std::string& error) override {
-        if (sf_writef_float(file, interleaved, frames) != frames) {
-            error = sf_strerror(file);
+        if (sf_writef_float(file, interleaved, frames) != frames || sink.failure) {
+            error = sink.failure ? writeFailure(sink.failure) : sf_strerror(file);
             return false;
         }
         return true;
@@ -187,15 +306,16 @@ public:
     bool finish(std::string& error) override {
         const int result = sf_close(file);
         file = nullptr;
-        if (result != 0) {
-            error = sf_error_number(result);
+        if (sink.failure || result != 0) {
+            error = sink.failure ? writeFailure(sink.failure) : sf_error_number(result);
             return false;
         }
         return true;
     }
 
 private:
-    SNDFILE* file;
+    Sink sink;
+    SNDFILE* file = nullptr;
 };
 
 }  // namespace
@@ -205,6 +325,10 @@ std::unique_ptr<AudioReader> AudioReader::open(const std::string& path, bool all
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
         error = "no such file: " + path;
+        return nullptr;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        error = path + " is a directory, not an audio file";
         return nullptr;
     }
     SF_INFO info{};
@@ -285,11 +409,14 @@ bool readStereo(const std::string& path, StereoSignal& signal, std::string& erro
 
 bool chooseOutputFormat(const std::string& path, int inputFormat, const std::string& formatOption,
                         int rate, int& format, std::string& note, std::string& error) {
-    const int type = extensionType(path, error);
-    if (type == 0) return false;
-    SF_INFO probe{};
-    probe.channels = 2;
-    probe.samplerate = rate;
+    const OutputType* type = outputType(path, error);
+    if (!type) return false;
+    if (type->maxRate > 0 && rate > type->maxRate) {
+        error = std::string(type->name) + " cannot hold audio at " + std::to_string(rate) +
+                " Hz (" + std::to_string(type->maxRate) +
+                " Hz at most); write a .wav or .aiff file instead";
+        return false;
+    }
     if (!formatOption.empty()) {
         const struct {
             const char* name;
@@ -307,24 +434,23 @@ bool chooseOutputFormat(const std::string& path, int inputFormat, const std::str
                 "bad format '" + formatOption + "': expected pcm16, pcm24, pcm32, float or double";
             return false;
         }
-        probe.format = type | subtype;
-        if (!sf_format_check(&probe)) {
-            error = "a " + path + " file cannot hold " + subtypeName(subtype) + " samples";
+        if (!heldAs(*type, subtype)) {
+            error = std::string(type->name) + " cannot hold " + subtypeName(subtype) +
+                    " samples (it holds " + heldNames(*type) + ")";
             return false;
         }
-        format = probe.format;
+        format = type->type | subtype;
         return true;
     }
     const int inputSubtype = inputFormat & SF_FORMAT_SUBMASK;
-    probe.format = type | inputSubtype;
-    if (inputSubtype != 0 && sf_format_check(&probe)) {
-        format = probe.format;
+    if (const int kept = inputSubtype ? heldAs(*type, inputSubtype) : 0) {
+        format = type->type | kept;
         return true;
     }
-    format = type | defaultSubtype(type);
+    format = type->type | type->fallback;
     if (inputSubtype != 0)
-        note = "the output type cannot hold the input's sample format; writing " +
-               std::string(subtypeName(defaultSubtype(type))) + " samples";
+        note = std::string(type->name) + " cannot hold the input's " + subtypeName(inputSubtype) +
+               " samples; writing " + subtypeName(type->fallback) + " samples";
     return true;
 }
 
@@ -337,26 +463,18 @@ std::unique_ptr<AudioWriter> AudioWriter::create(int fd, int format, int rate, s
         if (!writer->start(error)) return nullptr;
         return writer;
     }
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = 2;
-    info.format = format;
-    SNDFILE* file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
-    if (!file) {
-        error = sf_strerror(nullptr);
-        return nullptr;
-    }
-    // Integer formats keep full scale at full scale instead of wrapping past it.
-    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    return std::unique_ptr<AudioWriter>(new SndfileWriter(file));
+    std::unique_ptr<SndfileWriter> writer(new SndfileWriter(fd));
+    if (!writer->open(format, rate, error)) return nullptr;
+    return writer;
 }
 
-bool writeSignal(const std::string& path, const StereoSignal& signal, std::string& error) {
+bool writeSignal(const std::string& path, const StereoSignal& signal, std::string& error,
+                 bool& refused) {
     int format = 0;
     std::string note;
+    refused = true;
     if (!chooseOutputFormat(path, 0, "", signal.rate, format, note, error)) return false;
-    bool badUsage = false;
-    auto target = OutputTarget::open(path, error, badUsage);
+    auto target = OutputTarget::open(path, error, refused);
     if (!target) return false;
     std::string why;
     auto writer = AudioWriter::create(target->fd(), format, signal.rate, why);

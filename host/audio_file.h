@@ -60,13 +60,15 @@ bool readStereo(const std::string& path, StereoSignal& signal, std::string& erro
 // The output's libsndfile format: the type follows the name (.wav, .flac, .aif/.aiff, .ogg; a
 // name without a suffix, such as /dev/null, is WAV); the sample format is `formatOption`
 // (pcm16, pcm24, pcm32, float, double) when given, else the input's (`inputFormat`, 0 for a
-// generated signal) where the type can hold it, else the type's own default. `note` explains a
-// sample format that differs from the input's. Returns false with `error` on a name or option
-// that cannot be honoured.
+// generated signal) where the type can hold it (8-bit as the type's 8-bit), else the type's
+// own default. Only formats that common readers such as sox open are written. `note` explains a
+// sample format that differs from the input's. Returns false with `error` on a name, option or
+// rate that cannot be honoured.
 bool chooseOutputFormat(const std::string& path, int inputFormat, const std::string& formatOption,
                         int rate, int& format, std::string& note, std::string& error);
 
-// Writes stereo audio into a seekable descriptor it does not own.
+// Writes stereo audio into a seekable descriptor it does not own. A failed write is told in
+// our own words (output_target.h's writeFailure).
 class AudioWriter {
 public:
     static std::unique_ptr<AudioWriter> create(int fd, int format, int rate, std::string& error);
@@ -77,8 +79,10 @@ public:
     virtual bool finish(std::string& error) = 0;
 };
 
-// Writes a whole signal to `path` the way render writes its output (see OutputTarget).
-bool writeSignal(const std::string& path, const StereoSignal& signal, std::string& error);
+// Writes a whole signal to `path` the way render writes its output (see OutputTarget). On
+// failure `refused` tells whether the path was refused (bad input) or the system failed.
+bool writeSignal(const std::string& path, const StereoSignal& signal, std::string& error,
+                 bool& refused);
 
 }  // namespace host
 }  // namespace quelvar

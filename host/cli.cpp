@@ -1,5 +1,7 @@
 #include "host/cli.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -26,6 +28,12 @@ const char* const kUsage =
     "       quelvar-host render PLUGIN IN OUT [options]\n"
     "       quelvar-host render PLUGIN --demo OUT [--rate HZ] [options]\n"
     "       quelvar-host signal OUT [--rate HZ]\n"
+    "       quelvar-host editor PLUGIN --png OUT.png [--click X,Y ...] [--drag X1,Y1:X2,Y2 ...]\n"
+    "                           [--idle N] [--program N] [--param INDEX=VALUE ...]\n"
+    "       quelvar-host editor PLUGIN --window [--seconds S] [--screenshot OUT.png]\n"
+    "                           [--program N] [--param INDEX=VALUE ...]\n"
+    "\n"
+    "info prints what the plug-in tells a host: its names, id, latency, parameters, programs.\n"
     "\n"
     "render runs IN through the plug-in into OUT; OUT's name sets its type (.wav, .flac,\n"
     ".aiff, .ogg) and it keeps IN's sample format where that type can hold it. OUT is replaced\n"
@@ -44,10 +52,31 @@ const char* const kUsage =
     "                       it falls below -120 dBFS, at most 30 s)\n"
     "  --allow-truncated    render an input that holds less than its header promises\n"
     "\n"
-    "exit status: 0 done; 2 bad usage or bad input (nothing is written); 1 a failure while\n"
-    "running, such as a plug-in that does not load or a full disk.\n";
+    "signal writes the demo signal alone.\n"
+    "\n"
+    "editor shows the plug-in's window, set up by --program and --param as for render.\n"
+    "  --png OUT.png        draw the window offscreen into OUT.png after the clicks and drags,\n"
+    "                       and print what the window sent the host: begin edit INDEX,\n"
+    "                       automate INDEX VALUE, end edit INDEX\n"
+    "  --click X,Y          a left click at window pixel X,Y (0,0 is the top left corner),\n"
+    "                       which must lie inside the window; may be repeated\n"
+    "  --drag X1,Y1:X2,Y2   a left-button drag from X1,Y1, inside the window, to X2,Y2, which\n"
+    "                       may lie outside as a real drag can; may be repeated. Clicks and\n"
+    "                       drags run in the order given, each followed by an idle call\n"
+    "  --idle N             idle calls after the last click or drag, before the picture is\n"
+    "                       taken (default 1); as in a host, each idle applies what reached\n"
+    "                       the window since the one before and redraws what changed\n"
+    "  --window             open the window in a real top-level X11 window (it needs a display;\n"
+    "                       xvfb-run gives one) and idle it at 30 Hz until --seconds have\n"
+    "                       passed or the window is closed\n"
+    "  --seconds S          how long --window stays open (default 2 seconds)\n"
+    "  --screenshot OUT.png save the real window's pixels before it closes\n"
+    "\n"
+    "exit status: 0 done; 2 bad usage or bad input (nothing is written), such as a missing\n"
+    "file or directory or a click outside the window; 1 a failure while running, such as a\n"
+    "plug-in that does not load or a full disk.\n";
 
-std::string usage() { return std::string(kUsage) + kEditorUsage; }
+constexpr int kDone = 0;
 
 // A plug-in file with one open effect instance.
 struct Loaded {
@@ -55,15 +84,26 @@ struct Loaded {
     std::unique_ptr<Instance> instance;  // declared last: closed before the library goes
 };
 
-bool load(const std::string& path, Loaded& loaded, std::string& error) {
+// Returns the exit status: a path that names no plug-in file is bad input, as a missing audio
+// file is; a file that does not load or gives no effect is a failure.
+int load(const std::string& path, Loaded& loaded, std::string& error) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        error = "no such file: " + path;
+        return kUsageError;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        error = path + " is a directory, not a plug-in";
+        return kUsageError;
+    }
     loaded.library = PluginLibrary::open(path, error);
-    if (!loaded.library) return false;
+    if (!loaded.library) return kFailed;
     loaded.instance = Instance::create(*loaded.library);
     if (!loaded.instance) {
         error = path + " gave no effect";
-        return false;
+        return kFailed;
     }
-    return true;
+    return kDone;
 }
 
 std::string hex(int32_t id) {
@@ -85,9 +125,9 @@ int info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     Loaded loaded;
     std::string error;
-    if (!load(args[0], loaded, error)) {
+    if (const int status = load(args[0], loaded, error)) {
         err << "quelvar-host: " << error << '\n';
-        return kFailed;
+        return status;
     }
     const Instance& effect = *loaded.instance;
     out << "effect name:    " << effect.effectName() << '\n'
@@ -138,6 +178,24 @@ private:
     int64_t position = 0;
 };
 
+// A picture goes to a new or existing file in an existing directory; checked before the plug-in
+// loads, so that a mistyped directory costs nothing. Empty: no picture asked for.
+bool picturePathUsable(const std::string& path, std::string& error) {
+    if (path.empty()) return true;
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        error = "cannot write " + path + ": it is a directory";
+        return false;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "."
+                                  : slash == 0               ? "/"
+                                                             : path.substr(0, slash);
+    const std::string missing = missingDirectory(directory);
+    if (!missing.empty()) error = "cannot write " + path + ": " + missing;
+    return missing.empty();
+}
+
 int render(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            bool terminal) {
     RenderCommand command;
@@ -166,7 +224,7 @@ int render(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return fail(kUsageError);
 
     Loaded loaded;
-    if (!load(command.plugin, loaded, error)) return fail(kFailed);
+    if (const int status = load(command.plugin, loaded, error)) return fail(status);
     const Instance& effect = *loaded.instance;
     if (!checkSettings(effect, command.settings, error)) return fail(kUsageError);
     if (effect.record()->numInputs != 2 || effect.record()->numOutputs != 2) {
@@ -236,12 +294,27 @@ int signal(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "quelvar-host: " << error << '\n';
         return kUsageError;
     }
-    if (!writeSignal(command.output, demoSignal(command.rate), error)) {
+    bool refused = false;
+    if (!writeSignal(command.output, demoSignal(command.rate), error, refused)) {
         err << "quelvar-host: " << error << '\n';
-        return kFailed;
+        return refused ? kUsageError : kFailed;
     }
     out << command.output << '\n';
     return 0;
+}
+
+int editor(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    EditorCommand command;
+    std::string error;
+    int status = kUsageError;
+    if (parseEditorCommand(args, command, error) && picturePathUsable(command.png, error) &&
+        picturePathUsable(command.screenshot, error)) {
+        Loaded loaded;
+        status = load(command.plugin, loaded, error);
+        if (status == kDone) return runEditorCommand(command, *loaded.instance, out, err);
+    }
+    err << "quelvar-host: " << error << '\n';
+    return status;
 }
 
 }  // namespace
@@ -249,22 +322,14 @@ int signal(const std::vector<std::string>& args, std::ostream& out, std::ostream
 int runHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             bool terminal) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        (args.empty() ? err : out) << usage();
+        (args.empty() ? err : out) << kUsage;
         return args.empty() ? kUsageError : 0;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "info") return info(rest, out, err);
     if (args[0] == "render") return render(rest, out, err, terminal);
     if (args[0] == "signal") return signal(rest, out, err);
-    if (args[0] == "editor") {
-        EditorCommand command;
-        std::string error;
-        if (!parseEditorCommand(rest, command, error)) {
-            err << "quelvar-host: " << error << '\n';
-            return kUsageError;
-        }
-        return runEditorCommand(command, out, err);
-    }
+    if (args[0] == "editor") return editor(rest, out, err);
     err << "quelvar-host: unknown command '" << args[0] << "' (info, render, signal or editor)\n";
     return kUsageError;
 }

@@ -102,6 +102,30 @@ bool splitWords(const std::vector<std::string>& args, const std::vector<std::str
     return true;
 }
 
+bool parseProgram(const std::string& text, int32_t& program, std::string& error) {
+    long parsed = 0;
+    if (!parseInteger(text, parsed) || parsed < 0 || parsed > INT32_MAX) {
+        error = "bad program '" + text + "': expected a program number from 0";
+        return false;
+    }
+    program = static_cast<int32_t>(parsed);
+    return true;
+}
+
+// A finite or infinite decimal; NaN is no number here.
+bool parseNumber(const std::string& text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == 0 && !std::isnan(value);
+}
+
+// "X,Y"
+bool parsePoint(const std::string& text, double& x, double& y) {
+    const size_t comma = text.find(',');
+    return comma != std::string::npos && parseNumber(text.substr(0, comma), x) &&
+           parseNumber(text.substr(comma + 1), y);
+}
+
 }  // namespace
 
 bool parseRenderCommand(const std::vector<std::string>& args, RenderCommand& command,
@@ -119,12 +143,7 @@ bool parseRenderCommand(const std::vector<std::string>& args, RenderCommand& com
             if (!parseParameter(value, parameter, error)) return false;
             command.settings.parameters.push_back(parameter);
         } else if (name == "--program") {
-            long program = 0;
-            if (!parseInteger(value, program) || program < 0 || program > INT32_MAX) {
-                error = "bad program '" + value + "': expected a program number from 0";
-                return false;
-            }
-            command.settings.program = static_cast<int32_t>(program);
+            if (!parseProgram(value, command.settings.program, error)) return false;
         } else if (name == "--block") {
             if (!parseRange("block size", value, kMinBlockSize, kMaxBlockSize,
                             command.settings.blockSize, error))
@@ -173,6 +192,95 @@ bool parseSignalCommand(const std::vector<std::string>& args, SignalCommand& com
         return false;
     }
     command.output = words.positional[0];
+    return true;
+}
+
+bool parseEditorCommand(const std::vector<std::string>& args, EditorCommand& command,
+                        std::string& error) {
+    Words words;
+    if (!splitWords(args,
+                    {"--png", "--screenshot", "--seconds", "--program", "--param", "--click",
+                     "--drag", "--idle"},
+                    {"--window"}, words, error))
+        return false;
+    bool seconds = false, idles = false;
+    for (const auto& option : words.options) {
+        const std::string& name = option.first;
+        const std::string& value = option.second;
+        if ((name == "--png" || name == "--screenshot") && value.empty()) {
+            error = name + " needs a file name";
+            return false;
+        }
+        if (name == "--window") {
+            command.window = true;
+        } else if (name == "--png") {
+            command.png = value;
+        } else if (name == "--screenshot") {
+            command.screenshot = value;
+        } else if (name == "--seconds") {
+            seconds = true;
+            if (!parseNumber(value, command.seconds) || command.seconds < 0 ||
+                command.seconds > 3600) {
+                error = "bad --seconds '" + value + "': expected 0 to 3600";
+                return false;
+            }
+        } else if (name == "--program") {
+            if (!parseProgram(value, command.settings.program, error)) return false;
+        } else if (name == "--param") {
+            std::pair<int32_t, float> parameter;
+            if (!parseParameter(value, parameter, error)) return false;
+            command.settings.parameters.push_back(parameter);
+        } else if (name == "--click") {
+            EditorCommand::Action action{false, 0, 0, 0, 0};
+            if (!parsePoint(value, action.x1, action.y1)) {
+                error = "bad --click '" + value + "': expected X,Y in window pixels, e.g. 100,20";
+                return false;
+            }
+            command.actions.push_back(action);
+        } else if (name == "--drag") {
+            EditorCommand::Action action{true, 0, 0, 0, 0};
+            const size_t colon = value.find(':');
+            if (colon == std::string::npos ||
+                !parsePoint(value.substr(0, colon), action.x1, action.y1) ||
+                !parsePoint(value.substr(colon + 1), action.x2, action.y2)) {
+                error = "bad --drag '" + value +
+                        "': expected X1,Y1:X2,Y2 in window pixels, e.g. 100,200:100,150";
+                return false;
+            }
+            command.actions.push_back(action);
+        } else if (name == "--idle") {
+            idles = true;
+            if (!parseRange("idle count", value, 0, 100000, command.idles, error)) return false;
+        }
+    }
+    if (words.positional.size() != 1) {
+        error = words.positional.empty()
+                    ? "editor needs PLUGIN and --png OUT.png or --window"
+                    : "editor takes one PLUGIN, not also '" + words.positional[1] + "'";
+        return false;
+    }
+    command.plugin = words.positional[0];
+    if (command.window && !command.png.empty()) {
+        error = "--png draws the window offscreen and --window opens a real one: give one of them";
+        return false;
+    }
+    if (!command.window && command.png.empty()) {
+        error = "editor needs --png OUT.png (drawn offscreen) or --window (a real window)";
+        return false;
+    }
+    const char* wrong = nullptr;
+    if (command.window && !command.actions.empty())
+        wrong = "--click and --drag drive the offscreen window: they go with --png";
+    else if (command.window && idles)
+        wrong = "--idle goes with --png; --window idles at 30 Hz for --seconds";
+    else if (!command.window && seconds)
+        wrong = "--seconds goes with --window";
+    else if (!command.window && !command.screenshot.empty())
+        wrong = "--screenshot goes with --window; --png writes the offscreen picture";
+    if (wrong) {
+        error = wrong;
+        return false;
+    }
     return true;
 }
 

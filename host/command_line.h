@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/editor_command.h"
 #include "host/render.h"
 
 namespace quelvar {
@@ -32,6 +33,10 @@ struct SignalCommand {
 
 // `args` are the words after "signal".
 bool parseSignalCommand(const std::vector<std::string>& args, SignalCommand& command,
+                        std::string& error);
+
+// `args` are the words after "editor".
+bool parseEditorCommand(const std::vector<std::string>& args, EditorCommand& command,
                         std::string& error);
 
 // Accepted host block sizes and sample rates.

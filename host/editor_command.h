@@ -6,16 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "host/render.h"
+#include "host/vst_host.h"
+
 namespace quelvar {
 namespace host {
 
-extern const char* const kEditorUsage;
-
 struct EditorCommand {
-    struct Setting {
-        int index;
-        float value;
-    };
     // A user's action, in the order given: a click when `drag` is false.
     struct Action {
         bool drag;
@@ -26,18 +23,17 @@ struct EditorCommand {
     bool window = false;     // a real window instead
     double seconds = 2.0;    // how long the real window stays
     std::string screenshot;  // the real window's pixels
-    int program = -1;
-    std::vector<Setting> settings;
+    EffectSettings settings;
     std::vector<Action> actions;
-    int idles = 1;
+    int idles = 1;  // offscreen idle calls after the last action, before the picture
 };
 
-// `args` are the words after "editor". Returns false with a one-line `error` on bad input.
-bool parseEditorCommand(const std::vector<std::string>& args, EditorCommand& command,
-                        std::string& error);
-
-// Runs it; prints what the editor sent the host (automate, begin and end of edits) on `out`.
-int runEditorCommand(const EditorCommand& command, std::ostream& out, std::ostream& err);
+// Shows the window of `instance`, loaded from `command.plugin`, set up as the command says;
+// prints what the editor sent the host (automate, begin and end of edits) on `out`. Returns the
+// exit status, with a one-line reason on `err` for any but 0: 2 for what the command asks that
+// the plug-in cannot give (a program or parameter it lacks, a click outside its window).
+int runEditorCommand(const EditorCommand& command, const Instance& instance, std::ostream& out,
+                     std::ostream& err);
 
 }  // namespace host
 }  // namespace quelvar

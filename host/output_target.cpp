@@ -49,7 +49,7 @@ std::string baseName(const std::string& path) {
 }
 
 std::string systemError(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
+    return what + " " + path + ": " + writeFailure(errno);
 }
 
 // Follows symbolic links from `path` to the name they end at, which may not exist yet (a
@@ -59,8 +59,12 @@ bool followLinks(const std::string& path, std::string& resolved, struct stat& st
     std::string current = path;
     for (int hops = 0; hops < 40; ++hops) {
         if (lstat(current.c_str(), &status) != 0) {
+            if (errno == ENOTDIR) {
+                error = "cannot write " + path + ": " + missingDirectory(directoryOf(current));
+                return false;
+            }
             if (errno != ENOENT) {
-                error = systemError("cannot use", current);
+                error = systemError("cannot write", path);
                 return false;
             }
             exists = false;
@@ -105,7 +109,13 @@ std::unique_ptr<OutputTarget> OutputTarget::open(const std::string& path, std::s
     Kind kind = Kind::Replace;
     mode_t mode = newFileMode();
     std::string directory = directoryOf(resolved);
-    if (exists) {
+    if (!exists) {
+        const std::string missing = missingDirectory(directory);
+        if (!missing.empty()) {
+            error = "cannot write " + path + ": " + missing;
+            return nullptr;
+        }
+    } else {
         if (S_ISREG(status.st_mode)) {
             mode = status.st_mode & 07777;
         } else if (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode)) {
@@ -113,7 +123,8 @@ std::unique_ptr<OutputTarget> OutputTarget::open(const std::string& path, std::s
             // would never see the audio. Both are written into instead.
             kind = Kind::Stream;
             const char* temporary = std::getenv("TMPDIR");
-            directory = temporary && *temporary ? temporary : "/tmp";
+            const bool usable = temporary && *temporary && missingDirectory(temporary).empty();
+            directory = usable ? temporary : "/tmp";
         } else {
             error = "cannot write " + path + ": " +
                     (S_ISDIR(status.st_mode) ? "it is a directory"
@@ -121,9 +132,15 @@ std::unique_ptr<OutputTarget> OutputTarget::open(const std::string& path, std::s
             return nullptr;
         }
     }
-    badUsage = false;
     std::unique_ptr<OutputTarget> target(new OutputTarget(path, resolved, kind));
-    if (!target->createAnonymous(directory, mode, error)) return nullptr;
+    int failure = 0;
+    if (!target->createAnonymous(directory, mode, error, failure)) {
+        // A directory we may not write in is the user's to change; anything else is the
+        // system failing.
+        badUsage = failure == EACCES || failure == EPERM || failure == EROFS;
+        return nullptr;
+    }
+    badUsage = false;
     return target;
 }
 
@@ -138,18 +155,21 @@ OutputTarget::~OutputTarget() {
     }
 }
 
-bool OutputTarget::createAnonymous(const std::string& directory, mode_t mode, std::string& error) {
+bool OutputTarget::createAnonymous(const std::string& directory, mode_t mode, std::string& error,
+                                   int& failure) {
     // An unnamed file cannot be left behind by a crash or a kill.
     descriptor = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (descriptor < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        error = systemError("cannot create", givenPath);
+        failure = errno;
+        error = systemError("cannot write", givenPath);
         return false;
     }
     if (descriptor < 0) {
         std::string name = directory + "/." + baseName(finalPath) + ".partial-XXXXXX";
         descriptor = mkostemp(&name[0], O_CLOEXEC);
         if (descriptor < 0) {
-            error = systemError("cannot create", givenPath);
+            failure = errno;
+            error = systemError("cannot write", givenPath);
             return false;
         }
         if (targetKind == Kind::Stream) {
@@ -236,6 +256,35 @@ bool OutputTarget::stream(std::string& error) {
         written = false;
     }
     return written;
+}
+
+std::string missingDirectory(const std::string& directory) {
+    struct stat status {};
+    if (stat(directory.c_str(), &status) == 0)
+        return S_ISDIR(status.st_mode) ? "" : directory + " is not a directory";
+    const int failure = errno;
+    if (failure == ENOENT) return "the directory " + directory + " does not exist";
+    if (failure == ENOTDIR) {
+        // A file stands where a directory above it should be: name it.
+        for (std::string above = directoryOf(directory); above != "." && above != "/";
+             above = directoryOf(above)) {
+            if (stat(above.c_str(), &status) == 0) return above + " is not a directory";
+        }
+    }
+    return "cannot reach " + directory + ": " + writeFailure(failure);
+}
+
+std::string writeFailure(int errorNumber) {
+    switch (errorNumber) {
+    case ENOSPC: return "the disk is full";
+    case EDQUOT: return "the disk quota is used up";
+    case EFBIG: return "the file grew larger than the file system or a limit allows";
+    case EROFS: return "the file system is read-only";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case EIO: return "the disk reported an input/output error";
+    default: return std::strerror(errorNumber);
+    }
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

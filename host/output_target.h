@@ -19,9 +19,10 @@ public:
     };
 
     // Follows symbolic links to the file they name, refuses anything that is neither a regular
-    // file, a new name, a FIFO nor a character device, and creates the anonymous file. Returns
-    // null with a one-line `error`; `badUsage` tells whether the path itself was refused (as
-    // opposed to the system failing to create a file).
+    // file, a new name in an existing directory, a FIFO nor a character device, and creates the
+    // anonymous file. Returns null with a one-line `error`; `badUsage` tells whether the path
+    // itself was refused (a missing directory, one we may not write in) as opposed to the
+    // system failing to create a file.
     static std::unique_ptr<OutputTarget> open(const std::string& path, std::string& error,
                                               bool& badUsage);
     ~OutputTarget();  // discards the output unless commit succeeded
@@ -39,7 +40,9 @@ public:
 
 private:
     OutputTarget(std::string path, std::string finalPath, Kind kind);
-    bool createAnonymous(const std::string& directory, mode_t mode, std::string& error);
+    // `failure` gets the system's error number when it fails.
+    bool createAnonymous(const std::string& directory, mode_t mode, std::string& error,
+                         int& failure);
     bool replace(std::string& error);
     bool stream(std::string& error);
 
@@ -50,6 +53,13 @@ private:
     // Set when the file system has no anonymous files: the named file to remove again.
     std::string namedTemporary;
 };
+
+// Why a new file cannot be made in `directory`: it, or one above it, is missing or is no
+// directory. Empty when it is an existing directory.
+std::string missingDirectory(const std::string& directory);
+
+// Why a write failed, in a user's words ("the disk is full"), from the system's error number.
+std::string writeFailure(int errorNumber);
 
 // The same file (device and inode), after following links. False when either does not exist.
 bool sameFile(const std::string& a, const std::string& b);

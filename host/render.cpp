@@ -6,7 +6,7 @@
 namespace quelvar {
 namespace host {
 
-bool checkSettings(const Instance& instance, const RenderSettings& settings, std::string& error) {
+bool checkSettings(const Instance& instance, const EffectSettings& settings, std::string& error) {
     if (settings.program != -1 &&
         (settings.program < 0 || settings.program >= instance.numPrograms())) {
         error = "program " + std::to_string(settings.program) +
@@ -25,13 +25,17 @@ bool checkSettings(const Instance& instance, const RenderSettings& settings, std
     return true;
 }
 
+void applySettings(const Instance& instance, const EffectSettings& settings) {
+    if (settings.program >= 0) instance.setProgram(settings.program);
+    for (const auto& parameter : settings.parameters)
+        instance.setParameter(parameter.first, parameter.second);
+}
+
 RenderReport render(const Instance& instance, int rate, const RenderSettings& settings,
                     const ReadInput& read, const WriteOutput& write, const Progress& progress) {
     instance.setSampleRate(static_cast<float>(rate));
     instance.setBlockSize(settings.blockSize);
-    if (settings.program >= 0) instance.setProgram(settings.program);
-    for (const auto& parameter : settings.parameters)
-        instance.setParameter(parameter.first, parameter.second);
+    applySettings(instance, settings);
     instance.resume();
 
     RenderReport report;

@@ -13,9 +13,13 @@
 namespace quelvar {
 namespace host {
 
-struct RenderSettings {
+// How the effect is set up before it runs or shows its window, as a host restores a session.
+struct EffectSettings {
     int32_t program = -1;                               // -1 keeps the effect's own
     std::vector<std::pair<int32_t, float>> parameters;  // applied in order, after the program
+};
+
+struct RenderSettings : EffectSettings {
     int32_t blockSize = 512;
     // Keep the reported latency in the output instead of shifting it out.
     bool keepLatency = false;
@@ -30,7 +34,9 @@ constexpr float kQuietLevel = 1e-6f;
 constexpr double kMaxTailSeconds = 30.0;
 
 // Checks what only the loaded effect can tell: parameter indices and the program number.
-bool checkSettings(const Instance& instance, const RenderSettings& settings, std::string& error);
+bool checkSettings(const Instance& instance, const EffectSettings& settings, std::string& error);
+// The program first, then the parameters in order; checked settings only.
+void applySettings(const Instance& instance, const EffectSettings& settings);
 
 // Fills `left` and `right` with up to `frames` input frames; returns how many (fewer only when
 // the input has ended) or -1 to stop the render.

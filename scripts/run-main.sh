@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every plug-in, checks the install rule, and renders the demo
-# signal through each of them at a few settings, with a picture of each; fails if a render
-# fails or clips: scripts/run-main.sh [OUTDIR]   (default out/demo)
+# Installs what is missing, builds every plug-in, checks the install rule (installing nothing,
+# it says where `cmake --install build` would put the plug-ins), and renders the demo signal
+# through each of them at a few settings, with a picture of each; fails if a render fails or
+# clips: scripts/run-main.sh [OUTDIR]   (default out/demo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

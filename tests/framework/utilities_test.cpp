@@ -10,6 +10,8 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/scratch_dir.h"
+
 using namespace QuelvarEffects;
 
 namespace {
@@ -138,16 +140,16 @@ TEST(PsxStick, MapsOntoDiscAndSquare) {
 
 // The address reaches the opener as one argument: nothing in it is read by a shell.
 TEST(OpenUrl, HandsTheAddressOverAsOneArgument) {
-    char dir[] = "/tmp/openurlXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string opener = std::string(dir) + "/opener";
-    const std::string record = std::string(dir) + "/args";
+    const quelvar::test::ScratchDir dir("openurl");
+    ASSERT_TRUE(dir.made());
+    const std::string opener = dir / "opener";
+    const std::string record = dir / "args";
     {
         std::ofstream script(opener);
         script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << record << "'\n";
     }
     chmod(opener.c_str(), 0755);
-    const std::string url = "http://x/?a=1&b=2;touch " + std::string(dir) + "/marker";
+    const std::string url = "http://x/?a=1&b=2;touch " + (dir / "marker");
 
     ASSERT_TRUE(OpenUrlWith(opener.c_str(), url.c_str()));
     for (int i = 0; i < 200 && access(record.c_str(), R_OK) != 0; ++i) usleep(10000);
@@ -159,6 +161,6 @@ TEST(OpenUrl, HandsTheAddressOverAsOneArgument) {
     std::getline(in, argument);
     EXPECT_EQ(count, "1");
     EXPECT_EQ(argument, url);
-    EXPECT_NE(access((std::string(dir) + "/marker").c_str(), F_OK), 0);
+    EXPECT_NE(access((dir / "marker").c_str(), F_OK), 0);
     EXPECT_FALSE(OpenUrlWith("/nonexistent/opener", "http://x/"));
 }

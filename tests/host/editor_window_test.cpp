@@ -6,12 +6,14 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
 #include "host/cli.h"
 #include "host/editor_view.h"
 #include "platform/vst/offscreen_editor.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_support.h"
 #include "tests/support/virtual_display.h"
 
@@ -201,7 +203,9 @@ TEST(EditorProbe, ValuesFromOtherThreadsReachTheWindowAtItsIdle) {
 }
 
 TEST(EditorProbe, DragThroughTheCommandLineReportsTheGestureToTheHost) {
-    const std::string png = ::testing::TempDir() + "probe.png";
+    const test::ScratchDir dir("probe");
+    ASSERT_TRUE(dir.made());
+    const std::string png = dir / "probe.png";
     std::ostringstream out, err;
     const int result = host::runHost({"editor", EDITOR_PROBE_PLUGIN, "--png", png, "--param",
                                       "0=0.1", "--drag", "20,80:20,30", "--idle", "2"},
@@ -225,8 +229,9 @@ TEST(EditorProbe, DragThroughTheCommandLineReportsTheGestureToTheHost) {
 // 0.75 are its lower three quarters lit.
 TEST(EditorCommand, RealWindowForSecondsWithAScreenshot) {
     if (!test::ensureDisplay()) GTEST_SKIP() << "no X display and no Xvfb";
-    const std::string png = ::testing::TempDir() + "probe-window.png";
-    std::remove(png.c_str());
+    const test::ScratchDir dir("probe");
+    ASSERT_TRUE(dir.made());
+    const std::string png = dir / "probe-window.png";
     std::ostringstream out, err;
     ASSERT_EQ(host::runHost({"editor", EDITOR_PROBE_PLUGIN, "--window", "--seconds", "0.3",
                              "--param", "0=0.75", "--screenshot", png},
@@ -247,30 +252,79 @@ TEST(EditorCommand, RealWindowForSecondsWithAScreenshot) {
     EXPECT_EQ(litRows(picture), 75);
 }
 
+// Bad usage is one line and status 2, as for render, and says what is wrong.
 TEST(EditorCommand, RefusesBadCommandLines) {
     const std::string probe = EDITOR_PROBE_PLUGIN;
-    const std::vector<std::vector<std::string>> bad = {
-        {"editor"},
-        {"editor", probe},
-        {"editor", probe, "--png", "a.png", "--window"},
-        {"editor", probe, "--png"},
-        {"editor", probe, "--png", "a.png", "--click", "3"},
-        {"editor", probe, "--png", "a.png", "--drag", "1,2-3,4"},
-        {"editor", probe, "--png", "a.png", "--param", "x=1"},
-        {"editor", probe, "--png", "a.png", "--idle", "-1"},
-        {"editor", probe, "--window", "--click", "1,1"},
-        {"editor", probe, "--png", "a.png", "--screenshot", "b.png"},
-        {"editor", probe, "--png", "a.png", "--param", "7=0.5"},
-        {"editor", probe, "--png", "a.png", "--program", "3"},
-        {"editor", probe, "--png", "a.png", "--bogus"},
+    const struct {
+        std::vector<std::string> args;
+        const char* reason;
+    } bad[] = {
+        {{"editor"}, "editor needs PLUGIN and --png OUT.png or --window"},
+        {{"editor", probe}, "editor needs --png OUT.png (drawn offscreen) or --window"},
+        {{"editor", probe, probe, "--window"}, "editor takes one PLUGIN"},
+        {{"editor", probe, "--png", "a.png", "--window"},
+         "--png draws the window offscreen and --window opens a real one: give one of them"},
+        {{"editor", probe, "--png"}, "option --png needs a value"},
+        {{"editor", probe, "--png="}, "--png needs a file name"},
+        {{"editor", probe, "--png", "a.png", "--click", "3"}, "bad --click '3'"},
+        {{"editor", probe, "--png", "a.png", "--click", "nan,3"}, "bad --click"},
+        {{"editor", probe, "--png", "a.png", "--drag", "1,2-3,4"}, "bad --drag '1,2-3,4'"},
+        {{"editor", probe, "--png", "a.png", "--param", "x=1"}, "expected INDEX=VALUE"},
+        {{"editor", probe, "--png", "a.png", "--param", "0=2"}, "outside 0..1"},
+        {{"editor", probe, "--png", "a.png", "--idle", "-1"}, "bad idle count '-1'"},
+        {{"editor", probe, "--png", "a.png", "--seconds", "3"}, "--seconds goes with --window"},
+        {{"editor", probe, "--window", "--seconds", "-1"}, "bad --seconds '-1'"},
+        {{"editor", probe, "--window", "--click", "1,1"},
+         "--click and --drag drive the offscreen window"},
+        {{"editor", probe, "--window", "--idle", "3"}, "--idle goes with --png"},
+        {{"editor", probe, "--png", "a.png", "--screenshot", "b.png"},
+         "--screenshot goes with --window"},
+        {{"editor", probe, "--png", "a.png", "--param", "7=0.5"}, "unknown parameter index 7"},
+        {{"editor", probe, "--png", "a.png", "--program", "3"}, "program 3 is out of range"},
+        {{"editor", probe, "--png", "a.png", "--bogus"}, "unknown option --bogus"},
+        {{"editor", probe, "--png", "a.png", "--click", "40,10"},
+         "--click at 40,10 is outside the window, which is 40 x 100 pixels"},
+        {{"editor", probe, "--png", "a.png", "--click", "10,-0.5"},
+         "--click at 10,-0.5 is outside"},
+        {{"editor", probe, "--png", "a.png", "--drag", "20,100:20,50"},
+         "--drag starting at 20,100 is outside"},
     };
-    for (const auto& args : bad) {
+    for (const auto& c : bad) {
         std::ostringstream out, err;
         std::string shown;
-        for (const auto& word : args) shown += word + " ";
-        EXPECT_EQ(host::runHost(args, out, err, false), 2) << shown;
-        EXPECT_EQ(err.str().rfind("quelvar-host: ", 0), 0u) << shown << err.str();
+        for (const auto& word : c.args) shown += word + " ";
+        EXPECT_EQ(host::runHost(c.args, out, err, false), 2) << shown;
+        const std::string said = err.str();
+        EXPECT_EQ(said.rfind("quelvar-host: ", 0), 0u) << shown << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << shown << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(out.str(), "") << shown;
     }
+}
+
+// A drag may end outside the window, as a real one turning a control past the window's edge
+// does; the slider then stops at its end.
+TEST(EditorProbe, DragMayEndOutsideTheWindow) {
+    const test::ScratchDir dir("probe");
+    ASSERT_TRUE(dir.made());
+    std::ostringstream out, err;
+    ASSERT_EQ(host::runHost({"editor", EDITOR_PROBE_PLUGIN, "--png", dir / "p.png", "--param",
+                             "0=0.5", "--drag", "20,50:20,-500"},
+                            out, err, false),
+              0)
+        << err.str();
+    EXPECT_NE(out.str().find("automate 0 1\n"), std::string::npos) << out.str();
+}
+
+// --help is where a user learns what the editor's options do.
+TEST(EditorCommand, HelpExplainsEveryOption) {
+    std::ostringstream out, err;
+    ASSERT_EQ(host::runHost({"--help"}, out, err, false), 0);
+    for (const char* text : {"editor PLUGIN --png OUT.png", "editor PLUGIN --window", "--click X,Y",
+                             "must lie inside the window", "--drag X1,Y1:X2,Y2", "may lie outside",
+                             "--idle N", "before the picture is", "--seconds S",
+                             "(default 2 seconds)", "--screenshot OUT.png", "automate INDEX VALUE"})
+        EXPECT_NE(out.str().find(text), std::string::npos) << text;
 }
 
 }  // namespace

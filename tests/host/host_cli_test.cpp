@@ -1,5 +1,6 @@
 // quelvar-host's commands, run in-process: what they accept, what they write, and that a
 // failure is one line on stderr with nothing written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sndfile.h>
@@ -23,34 +24,16 @@
 #include "host/command_line.h"
 #include "host/demo_signal.h"
 #include "host/render.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
 using namespace quelvar::host;
 using quelvar::test::binSine;
 using quelvar::test::pluginPath;
+using quelvar::test::ScratchDir;
 
 namespace {
-
-// A fresh directory for one test, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "quelvar-host-XXXXXX").string();
-        path = mkdtemp(&pattern[0]);
-    }
-    ~ScratchDir() { fs::remove_all(path); }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    fs::path path;
-};
 
 struct HostRun {
     int status;
@@ -91,6 +74,38 @@ double worstShifted(const std::vector<float>& out, const std::vector<float>& in,
     for (size_t i = shift + 2048; i + 2048 < out.size(); ++i)
         worst = std::max(worst, std::fabs(static_cast<double>(out[i]) - in[i - shift]));
     return worst;
+}
+
+bool haveSox() { return std::system("command -v sox >/dev/null 2>&1") == 0; }
+
+// What sox says when it reads the file through (nothing for a file it reads cleanly).
+std::string soxSays(const std::string& path) {
+    const std::string command = "sox -V2 '" + path + "' -n 2>&1";
+    std::string said;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe)) said += buffer;
+        if (pclose(pipe) != 0 && said.empty()) said = "sox failed";
+    }
+    return said;
+}
+
+// The file's format as libsndfile reads it, and its largest sample.
+struct ReadBack {
+    bool opened = false;
+    SF_INFO info{};
+    float peak = 0.0f;
+};
+ReadBack readFile(const std::string& path) {
+    ReadBack back;
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &back.info);
+    if (!file) return back;
+    back.opened = true;
+    std::vector<float> samples(static_cast<size_t>(back.info.frames) * back.info.channels);
+    sf_readf_float(file, samples.data(), back.info.frames);
+    sf_close(file);
+    for (float sample : samples) back.peak = std::max(back.peak, std::fabs(sample));
+    return back;
 }
 
 }  // namespace
@@ -206,16 +221,22 @@ TEST(HostCommand, FailuresWriteNothing) {
         writeWav(cutFlac, 2, hiss, 44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
         fs::resize_file(cutFlac, fs::file_size(cutFlac) / 2);
     }
+    fs::create_symlink("gone/away.wav", dir / "away.wav");  // into a directory that is not there
+    const std::string png = dir / "window.png";
     const int usage = 2, failed = 1;
     const struct {
         std::vector<std::string> args;
         int status;
-        const char* reason;
+        std::string reason;
     } cases[] = {
-        {{"render", dir / "missing.so", "--demo", out}, failed, "no such file"},
+        {{"render", dir / "missing.so", "--demo", out},
+         usage,
+         "no such file: " + dir / "missing.so"},
+        {{"render", dir.str(), "--demo", out}, usage, dir.str() + " is a directory, not a plug-in"},
         {{"render", notAPlugin, "--demo", out}, failed, "not a loadable plug-in"},
         {{"render", DECLINING_PLUGIN, "--demo", out}, failed, "gave no effect"},
         {{"render", brasquel, dir / "missing.wav", out}, usage, "no such file"},
+        {{"render", brasquel, dir.str(), out}, usage, dir.str() + " is a directory, not an audio"},
         {{"render", brasquel, notAudio, out}, usage, "cannot read audio"},
         {{"render", brasquel, threeChannels, out}, usage, "3 channels"},
         {{"render", brasquel, stereoIn, stereoIn}, usage, "refusing to write over the input"},
@@ -239,12 +260,52 @@ TEST(HostCommand, FailuresWriteNothing) {
         {{"render", brasquel, stereoIn, out, "--rate", "48000"}, usage, "demo signal only"},
         {{"render", brasquel, stereoIn, dir / "out.mp3"}, usage, "cannot tell the file type"},
         {{"render", brasquel, stereoIn, out, "--format", "pcm8"}, usage, "bad format"},
-        {{"render", brasquel, stereoIn, dir / "o.flac", "--format", "float"}, usage, "cannot hold"},
+        {{"render", brasquel, stereoIn, dir / "o.flac", "--format", "float"},
+         usage,
+         "a FLAC file cannot hold 32-bit float samples (it holds 8-bit, 16-bit or 24-bit)"},
+        {{"render", brasquel, stereoIn, dir / "o.ogg", "--format", "pcm24"},
+         usage,
+         "an Ogg Vorbis file cannot hold 24-bit samples (it holds Vorbis only)"},
+        {{"render", brasquel, "--demo", dir / "o.ogg", "--rate", "384000"},
+         usage,
+         "an Ogg Vorbis file cannot hold audio at 384000 Hz (200000 Hz at most)"},
+        {{"render", brasquel, "--demo", dir / "o.flac", "--rate", "768000"},
+         usage,
+         "a FLAC file cannot hold audio at 768000 Hz (655350 Hz at most)"},
         {{"render", brasquel, stereoIn, dir / "."}, usage, "is a directory"},
-        {{"render", brasquel, stereoIn, dir / "no-such-dir/out.wav"}, failed, "cannot create"},
-        {{"render", brasquel, stereoIn, "/dev/full"}, failed, "No space left on device"},
+        {{"render", brasquel, stereoIn, dir / "no-such-dir/out.wav"},
+         usage,
+         "the directory " + dir / "no-such-dir" + " does not exist"},
+        {{"render", brasquel, stereoIn, dir / "away.wav"},
+         usage,
+         "the directory " + dir / "gone" + " does not exist"},
+        {{"render", brasquel, stereoIn, stereoIn + "/sub/out.wav"},
+         usage,
+         stereoIn + " is not a directory"},
+        {{"render", brasquel, stereoIn, "/dev/full"},
+         failed,
+         "cannot write /dev/full: the disk is full"},
+        {{"signal", dir / "no-such-dir/s.wav"}, usage, "does not exist"},
+        {{"signal", "/dev/full"}, failed, "the disk is full"},
+        {{"info", dir / "missing.so"}, usage, "no such file"},
         {{"info", notAPlugin}, failed, "not a loadable plug-in"},
         {{"info", DECLINING_PLUGIN}, failed, "gave no effect"},
+        {{"editor", dir / "missing.so", "--png", png}, usage, "no such file"},
+        {{"editor", DECLINING_PLUGIN, "--png", png}, failed, "gave no effect"},
+        {{"editor", brasquel, "--png", dir / "no-such-dir/w.png"}, usage, "does not exist"},
+        {{"editor", brasquel, "--png", png, "--click", "2000,10"},
+         usage,
+         "--click at 2000,10 is outside the window, which is 208 x 240 pixels"},
+        {{"editor", brasquel, "--png", png, "--drag", "-1,10:5,10"},
+         usage,
+         "--drag starting at -1,10 is outside the window"},
+        {{"editor", brasquel, "--png", png, "--param", "0=1.5"}, usage, "outside 0..1"},
+        {{"editor", brasquel, "--png", png, "--param", "2=0.5"},
+         usage,
+         "unknown parameter index 2"},
+        {{"editor", brasquel, "--png", png, "--program", "16"},
+         usage,
+         "program 16 is out of range"},
         {{"bounce", brasquel}, usage, "unknown command"},
     };
     { std::ofstream(out) << "kept"; }
@@ -254,6 +315,8 @@ TEST(HostCommand, FailuresWriteNothing) {
         const HostRun run = host(c.args);
         EXPECT_EQ(run.status, c.status) << c.reason;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("quelvar-host: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find("System error"), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(dir.entries(), before) << c.reason;
@@ -372,6 +435,9 @@ TEST(HostCommand, OutputFormatFollowsNameAndInput) {
     writeWav(dir / "in16.wav", 1, tone, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     writeWav(dir / "in24.flac", 1, tone, 44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_24);
     writeWav(dir / "inf.wav", 1, tone, 44100, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    writeWav(dir / "inu8.wav", 1, tone, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+    writeWav(dir / "ins8.aiff", 1, tone, 44100, SF_FORMAT_AIFF | SF_FORMAT_PCM_S8);
+    writeWav(dir / "inulaw.wav", 1, tone, 44100, SF_FORMAT_WAV | SF_FORMAT_ULAW);
     const struct {
         const char* input;
         const char* output;
@@ -383,13 +449,26 @@ TEST(HostCommand, OutputFormatFollowsNameAndInput) {
         {"in16.wav", "b.WAV", {}, SF_FORMAT_WAV | SF_FORMAT_PCM_16, nullptr},
         {"in24.flac", "c.aiff", {}, SF_FORMAT_AIFF | SF_FORMAT_PCM_24, nullptr},
         {"inf.wav", "d.wav", {}, SF_FORMAT_WAV | SF_FORMAT_FLOAT, nullptr},
-        {"inf.wav", "e.flac", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "writing 24-bit samples"},
+        {"inf.wav",
+         "e.flac",
+         {},
+         SF_FORMAT_FLAC | SF_FORMAT_PCM_24,
+         "a FLAC file cannot hold the input's 32-bit float samples; writing 24-bit samples"},
         {"inf.wav", "f.ogg", {}, SF_FORMAT_OGG | SF_FORMAT_VORBIS, "writing Vorbis samples"},
         {"in24.flac", "g.wav", {"--format", "pcm16"}, SF_FORMAT_WAV | SF_FORMAT_PCM_16, nullptr},
         {"in16.wav", "h.wav", {"--format", "double"}, SF_FORMAT_WAV | SF_FORMAT_DOUBLE, nullptr},
         {"in16.wav", "noext", {}, SF_FORMAT_WAV | SF_FORMAT_PCM_16, nullptr},
+        // 8-bit stays 8-bit: unsigned in WAV, signed in AIFF and FLAC, as readers expect.
+        {"inu8.wav", "i.aiff", {}, SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, nullptr},
+        {"inu8.wav", "j.flac", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_S8, nullptr},
+        {"ins8.aiff", "k.wav", {}, SF_FORMAT_WAV | SF_FORMAT_PCM_U8, nullptr},
+        {"inulaw.wav", "l.wav", {}, SF_FORMAT_WAV | SF_FORMAT_ULAW, nullptr},
+        {"inulaw.wav",
+         "m.aiff",
+         {},
+         SF_FORMAT_AIFF | SF_FORMAT_FLOAT,
+         "an AIFF file cannot hold the input's mu-law samples; writing 32-bit float samples"},
     };
-    const bool haveSox = std::system("command -v sox >/dev/null 2>&1") == 0;
     for (const auto& c : cases) {
         std::vector<std::string> args = {"render", pluginPath("Brasquel"), dir / c.input,
                                          dir / c.output};
@@ -400,30 +479,106 @@ TEST(HostCommand, OutputFormatFollowsNameAndInput) {
         if (c.note) {
             EXPECT_NE(run.err.find(c.note), std::string::npos) << run.err;
         }
-        SF_INFO info{};
-        SNDFILE* file = sf_open((dir / c.output).c_str(), SFM_READ, &info);
-        ASSERT_NE(file, nullptr) << c.output;
-        EXPECT_EQ(info.format, c.format) << c.output;
-        EXPECT_EQ(info.channels, 2);
-        std::vector<float> samples(static_cast<size_t>(info.frames) * 2);
-        sf_readf_float(file, samples.data(), info.frames);
-        sf_close(file);
+        const ReadBack back = readFile(dir / c.output);
+        ASSERT_TRUE(back.opened) << c.output;
+        EXPECT_EQ(back.info.format, c.format) << c.output;
+        EXPECT_EQ(back.info.channels, 2);
         // The tone comes through at its level whatever the format.
-        const float peak =
-            std::fabs(*std::max_element(samples.begin(), samples.end(), [](float a, float b) {
-                return std::fabs(a) < std::fabs(b);
-            }));
-        EXPECT_NEAR(peak, 0.4f, 0.03f) << c.output;
-        if (haveSox && (c.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV) {
-            const std::string command = "sox -V2 '" + (dir / c.output) + "' -n 2>&1";
-            std::string said;
-            if (FILE* pipe = popen(command.c_str(), "r")) {
-                char buffer[512];
-                while (fgets(buffer, sizeof buffer, pipe)) said += buffer;
-                pclose(pipe);
-            }
-            EXPECT_EQ(said, "") << c.output;
+        EXPECT_NEAR(back.peak, 0.4f, 0.03f) << c.output;
+    }
+}
+
+// Every sample format libsndfile reads, rendered to each output type, gives a file that sox
+// reads without a word (libsndfile alone would write some, such as 8-bit unsigned or mu-law
+// AIFC, that sox refuses); --format either gives such a file or is refused before anything is
+// written. One case per output type.
+class OutputType : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OutputType, EveryInputFormatGivesAFileSoxReads) {
+    if (!haveSox()) GTEST_SKIP() << "sox is not installed (scripts/install-deps.sh)";
+    const std::string type = GetParam();
+    ScratchDir dir;
+    const auto tone = binSine(8192, 9, 0.4f);
+    const struct {
+        const char* name;
+        int format;
+        int channels;
+        int rate;
+    } inputs[] = {
+        {"s8.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 2, 44100},
+        {"u8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2, 44100},
+        {"16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100},
+        {"24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2, 44100},
+        {"32.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_32, 2, 44100},
+        {"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 44100},
+        {"double.aiff", SF_FORMAT_AIFF | SF_FORMAT_DOUBLE, 2, 44100},
+        {"ulaw.wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, 2, 44100},
+        {"alaw.aiff", SF_FORMAT_AIFF | SF_FORMAT_ALAW, 2, 44100},
+        {"ima.wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 2, 44100},
+        {"msadpcm.wav", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, 44100},
+        {"gsm.wav", SF_FORMAT_WAV | SF_FORMAT_GSM610, 1, 8000},
+        {"nms.wav", SF_FORMAT_WAV | SF_FORMAT_NMS_ADPCM_16, 1, 8000},
+        {"g721.au", SF_FORMAT_AU | SF_FORMAT_G721_32, 1, 8000},
+        {"dwvw.aiff", SF_FORMAT_AIFF | SF_FORMAT_DWVW_16, 1, 44100},
+        {"dpcm.xi", SF_FORMAT_XI | SF_FORMAT_DPCM_16, 1, 44100},
+        {"vorbis.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100},
+        {"opus.ogg", SF_FORMAT_OGG | SF_FORMAT_OPUS, 2, 48000},
+        {"alac.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_16, 2, 44100},
+    };
+    const std::string brasquel = pluginPath("Brasquel");
+    for (const auto& input : inputs) {
+        std::vector<float> samples;
+        for (float sample : tone) samples.insert(samples.end(), input.channels, sample);
+        writeWav(dir / input.name, input.channels, samples, input.rate, input.format);
+        const ReadBack given = readFile(dir / input.name);
+        ASSERT_TRUE(given.opened) << input.name;
+
+        const std::string out = dir / ("out-" + std::string(input.name) + "." + type);
+        const HostRun run = host({"render", brasquel, dir / input.name, out, "--param", "0=0.5"});
+        ASSERT_EQ(run.status, 0) << input.name << ": " << run.err;
+        EXPECT_EQ(soxSays(out), "") << input.name;
+        const ReadBack back = readFile(out);
+        ASSERT_TRUE(back.opened) << input.name;
+        // Depth 0.5 passes the input: lossy formats move the peak a little, a wrong
+        // conversion a lot.
+        EXPECT_NEAR(back.peak, given.peak, 0.06f) << input.name;
+    }
+    for (const char* option : {"pcm16", "pcm24", "pcm32", "float", "double"}) {
+        const std::string out = dir / (std::string("format-") + option + "." + type);
+        const HostRun run = host({"render", brasquel, dir / "16.wav", out, "--format", option});
+        if (run.status == 2) {
+            EXPECT_NE(run.err.find("cannot hold"), std::string::npos) << run.err;
+            EXPECT_FALSE(fs::exists(out)) << out;
+            continue;
         }
+        ASSERT_EQ(run.status, 0) << option << ": " << run.err;
+        EXPECT_EQ(soxSays(out), "") << option;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, OutputType, ::testing::Values("wav", "flac", "aiff", "ogg"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+// A full disk is told in our own words whichever writer meets it, libsndfile's included (whose
+// own wording is "System error : ..."). Ogg Vorbis goes through the same sink; it is left out
+// because libsndfile does not free the Vorbis encoder after a failed write, a loss of the
+// library's that the leak checker would report.
+TEST(AudioWriter, AFullDiskIsToldInOurWords) {
+    const auto hiss = quelvar::test::noise(2 * 44100, 0.5f);
+    for (int format : {SF_FORMAT_WAV | SF_FORMAT_FLOAT, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                       SF_FORMAT_FLAC | SF_FORMAT_PCM_16, SF_FORMAT_AIFF | SF_FORMAT_PCM_24}) {
+        const int full = open("/dev/full", O_RDWR | O_CLOEXEC);
+        ASSERT_GE(full, 0);
+        std::string error;
+        auto writer = AudioWriter::create(full, format, 44100, error);
+        const bool failed =
+            !writer || !writer->write(hiss.data(), 44100, error) || !writer->finish(error);
+        writer.reset();
+        close(full);
+        EXPECT_TRUE(failed) << std::hex << format;
+        EXPECT_EQ(error, "the disk is full") << std::hex << format;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "tests/osmwen/window_checks.h"
@@ -23,6 +24,12 @@ struct WindowCase {
     double handleMin, handleMax;  // rows of the handle's top edge at values 1 and 0
     Box scale;
 };
+
+// Shown in test listings and failures by plug-in and the parameters the case drives.
+void PrintTo(const WindowCase& w, std::ostream* out) {
+    *out << w.product << " (Render Level parameter " << w.renderLevel << ", Dry Out parameter "
+         << w.dryOut << ")";
+}
 
 const WindowCase kWindows[] = {
     {"Osmalith", 256, 9, 7, {382, 220, 446, 236}, {12, 58, 28, 244}, 58, 233, {28, 48, 47, 243}},

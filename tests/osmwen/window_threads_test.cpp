@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <random>
 #include <thread>
 #include <vector>
@@ -23,6 +24,14 @@ struct StressCase {
     // window is compared with a fresh one; empty for none.
     int skipLeft, skipTop, skipRight, skipBottom;
 };
+
+// Shown in test listings and failures by plug-in and the part of its window left out.
+void PrintTo(const StressCase& c, std::ostream* out) {
+    *out << c.product;
+    if (c.skipRight > c.skipLeft)
+        *out << " (moving part " << c.skipLeft << "," << c.skipTop << " to " << c.skipRight << ","
+             << c.skipBottom << " left out)";
+}
 
 const StressCase kCases[] = {
     {"Osmalith", 484, 0, 0, 0, 0},

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/gui/control_grouper.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/widgets/widget_fixture.h"
 
 namespace {
@@ -122,16 +123,16 @@ TEST_F(HelpTest, OnlyALeftClickOpensThePanel) {
 
 TEST_F(HelpTest, AboutPageOpensFromItsHalfAndItsSupportAreaOpensTheSupportPage) {
     // A stand-in for the desktop's opener, found on the PATH, that notes the address it got.
-    char dir[] = "/tmp/helpXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string record = std::string(dir) + "/opened";
+    const quelvar::test::ScratchDir dir("help");
+    ASSERT_TRUE(dir.made());
+    const std::string record = dir / "opened";
     {
-        std::ofstream opener(std::string(dir) + "/xdg-open");
+        std::ofstream opener(dir / "xdg-open");
         opener << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record << "'\n";
     }
-    chmod((std::string(dir) + "/xdg-open").c_str(), 0755);
+    chmod((dir / "xdg-open").c_str(), 0755);
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (std::string(dir) + ":" + path).c_str(), 1);
+    setenv("PATH", (dir.str() + ":" + path).c_str(), 1);
 
     click(190, 10);  // "About..."
     ASSERT_TRUE(help->isOpen());

@@ -10,6 +10,7 @@
 
 #include "host/editor_view.h"
 #include "platform/vst/offscreen_editor.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -24,16 +25,16 @@ bool Mapped(const std::string& name) {
 
 TEST(OpenUrl, SupportPageOpenedThenPluginUnloaded) {
     // A slow stand-in for the desktop's opener: it outlives the plug-in.
-    char dir[] = "/tmp/unloadXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string record = std::string(dir) + "/opened";
+    const quelvar::test::ScratchDir dir("unload");
+    ASSERT_TRUE(dir.made());
+    const std::string record = dir / "opened";
     {
-        std::ofstream opener(std::string(dir) + "/xdg-open");
+        std::ofstream opener(dir / "xdg-open");
         opener << "#!/bin/sh\nsleep 1\nprintf '%s' \"$1\" > '" << record << "'\n";
     }
-    chmod((std::string(dir) + "/xdg-open").c_str(), 0755);
+    chmod((dir / "xdg-open").c_str(), 0755);
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (std::string(dir) + ":" + path).c_str(), 1);
+    setenv("PATH", (dir.str() + ":" + path).c_str(), 1);
 
     {
         auto plugin = quelvar::test::load("Brasquel");

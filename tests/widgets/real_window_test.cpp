@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "host/editor_view.h"
@@ -46,6 +47,9 @@ TEST_P(RealWindow, ScreenEqualsTheOffscreenPicture) {
     host->closeEditor();
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, RealWindow, ::testing::Values("Brasquel", "Tarnwick"));
+INSTANTIATE_TEST_SUITE_P(Windows, RealWindow, ::testing::Values("Brasquel", "Tarnwick"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 }  // namespace

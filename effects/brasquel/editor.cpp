@@ -4,9 +4,6 @@
 #include <cstring>
 
 #include "framework/gui/about_lines.h"
-#include "framework/gui/control_grouper.h"
-#include "framework/gui/help.h"
-#include "framework/gui/knob.h"
 #include "framework/utilities.h"
 
 namespace QuelvarEffects {
@@ -47,6 +44,20 @@ const char* const helptext[] = {
 };
 
 constexpr AboutTitle kAboutTitle("Brasquel");
+
+// The texts of the effect's own display, in single precision: Depth as its mix factor in
+// percent, Width as the number of bins averaged.
+void DepthText(int, float value, char* text) {
+    itoa(static_cast<int>((2.0f * value - 1.0f) * 100.0f), text);
+}
+void WidthText(int, float value, char* text) {
+    itoa(static_cast<int>((value * value) * (value * value) * 1022.0f) + 2, text);
+}
+
+constexpr KnobSpec kKnobs[] = {
+    {kDepth, 0, 0, CColor(128, 128, 196), "Depth", "%", DepthText},
+    {kWidth, 0, 1, CColor(196, 128, 128), "Width", "bands", WidthText},
+};
 
 }  // namespace
 
@@ -97,88 +108,25 @@ void Graph::draw(CDrawContext* context) {
     setDirty(false);
 }
 
-Editor::Editor(BaseDLL* effect)
-    : EffectEditor<BaseDLL>(effect), background(new CBitmap(CResourceDescription(128))) {
-    sizeTo(*background);
-}
-
-Editor::~Editor() {
-    if (frame) close();
-    background->forget();
-}
+Editor::Editor(BaseDLL* effect) : WindowEditor<BaseDLL>(effect) {}
 
 bool Editor::open(void* parent) {
-    if (frame) close();  // our own host may open an offscreen window again without closing
-    AEffGUIEditor::open(parent);
+    if (!openFrame(parent)) return false;
     const double W = background->getWidth();
     const int c = static_cast<int>((W - 48) * 0.5);
-    frame = new CFrame(CRect(0, 0, W, background->getHeight()), parent, this);
-    frame->setBackground(background);
-    grouper = std::make_unique<ControlGrouper>(frame);
 
-    depthKnob = new Knob(CRect(16, 188 - c, 16 + c, 204), this, kDepth, *frame, background,
-                         CColor(128, 128, 196), "Depth", "%", CPoint(0, 0), CPoint(0, 0));
-    grouper->AddControl(depthKnob, 0);
-    widthKnob = new Knob(CRect(32 + c, 188 - c, 32 + 2 * c, 204), this, kWidth, *frame, background,
-                         CColor(196, 128, 128), "Width", "bands", CPoint(0, 0), CPoint(0, 0));
-    grouper->AddControl(widthKnob, 0);
-    graph = new Graph(CRect(16, 40, W - 16, 172 - c), plugin);
-    grouper->AddControl(graph, 0);
+    const KnobRow rows[] = {{16, c + 16.0, double(c), 188.0 - c, 204}};
+    knobs.Make(kKnobs, rows, views, this, *frame, background);
+    views.AddControl(graph, new Graph(CRect(16, 40, W - 16, 172 - c), plugin));
 
-    helpPanel = new Help(CRect(0, 0, W, 240), CRect(0.2 * W, 210, W - 0.2 * W, 228), grouper.get(),
-                         helptext, kSplitAboutLines, "Brasquel v1.5 HELP", kAboutTitle.text,
-                         kSplitAboutLineCount, 12, 12, kNormalFontSmall);
-    frame->addView(helpPanel);
-    grouper->AddGroupToFrame(0, false);
-
-    applyParameter(kWidth, plugin->getParameter(kWidth));
-    applyParameter(kDepth, plugin->getParameter(kDepth));
-    opened = true;
+    finishOpen(new Help(CRect(0, 0, W, 240), CRect(0.2 * W, 210, W - 0.2 * W, 228), Grouper(),
+                        helptext, kSplitAboutLines, "Brasquel v1.5 HELP", kAboutTitle.text,
+                        kSplitAboutLineCount, 12, 12, kNormalFontSmall));
     return true;
 }
 
-void Editor::close() {
-    opened = false;
-    AEffGUIEditor::close();
-    if (grouper) {
-        // Out of the frame whether the help panel has them or not, so the views are released
-        // here once, by us.
-        grouper->RemoveGroupFromFrame(0);
-        grouper->RemoveGroupFromFrame(1);
-    }
-    if (depthKnob) depthKnob->forget();
-    if (widthKnob) widthKnob->forget();
-    if (graph) graph->forget();
-    depthKnob = widthKnob = nullptr;
-    graph = nullptr;
-    grouper.reset();
-    helpPanel = nullptr;
-    if (frame) frame->forget();
-    frame = nullptr;
-}
-
-void Editor::applyParameter(int32_t index, float value) {
-    if (!frame) return;
-    Knob* knob = nullptr;
-    char text[Knob::kTextSize];
-    if (index == kDepth) {
-        knob = depthKnob;
-        itoa(static_cast<int>((2.0f * value - 1.0f) * 100.0f), text);
-    } else if (index == kWidth) {
-        knob = widthKnob;
-        itoa(static_cast<int>((value * value) * (value * value) * 1022.0f) + 2, text);
-    }
-    if (!knob) return;
-    knob->setValue(value, text);
-    if (opened) {
-        knob->invalid();
-        graph->invalid();
-    }
-}
-
-void Editor::valueChanged(CControl* control) {
-    const int32_t tag = control->getTag();
-    if (tag == kDepth || tag == kWidth) plugin->setParameterAutomated(tag, control->getValue());
+void Editor::redrawFor(int32_t) {
+    if (graph) graph->invalid();
 }
 
 }  // namespace Brasquel

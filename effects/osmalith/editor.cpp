@@ -1,11 +1,9 @@
 #include "effects/osmalith/editor.h"
 
-#include <cstdio>
-
 #include "effects/osmalith/graphs.h"
 #include "effects/osmalith/help_text.h"
 #include "effects/osmalith/osmalith.h"
-#include "framework/gui/knob.h"
+#include "framework/gui/about_lines.h"
 
 namespace QuelvarEffects {
 namespace Osmalith {
@@ -18,22 +16,27 @@ namespace {
 
 constexpr AboutTitle kAboutTitle("Osmalith");
 
-// Tags 0 to 6: the stage knobs (row 1), then the response knobs (row 2).
-constexpr KnobSpec kKnobs[7] = {
-    {196, 128, 128, "Home", ""},         {128, 196, 128, "Spread", "%"},
-    {128, 128, 196, "Shape", ""},        {196, 196, 128, "Attk Time", "s."},
-    {196, 162, 128, "Attk Level", "Db"}, {128, 196, 196, "Dcy Time", "s."},
-    {196, 128, 196, "Dcy Level", "Db"},
-};
+// Most knobs read as the host's display text.
+constexpr KnobText HostText = DisplayText<kParameters>;
 
-// The knob's text for a value: the host's display text, with the decibel texts cut to five
-// characters so they fit under the narrow response knobs ("-oo" stays whole).
-void KnobText(int index, float value, char text[20]) {
-    char display[32];
-    kParameters[index].display(value, display);
-    if (index == kAttackLevel || index == kDecayLevel) display[5] = 0;
-    std::snprintf(text, 20, "%.19s", display);
+// The decibel texts cut to five characters, so they fit under the narrow response knobs
+// ("-oo" stays whole).
+void ShortDecibels(int tag, float value, char* text) {
+    HostText(tag, value, text);
+    text[5] = 0;
 }
+
+// Row 0 the stage knobs under the stage-level graph, row 1 the response knobs under the
+// envelope.
+constexpr KnobSpec kKnobs[] = {
+    {kHome, 0, 0, CColor(196, 128, 128), "Home", "", HostText},
+    {kSpread, 0, 1, CColor(128, 196, 128), "Spread", "%", HostText},
+    {kShape, 0, 2, CColor(128, 128, 196), "Shape", "", HostText},
+    {kAttackTime, 1, 0, CColor(196, 196, 128), "Attk Time", "s.", HostText},
+    {kAttackLevel, 1, 1, CColor(196, 162, 128), "Attk Level", "Db", ShortDecibels},
+    {kDecayTime, 1, 2, CColor(128, 196, 196), "Dcy Time", "s.", HostText},
+    {kDecayLevel, 1, 3, CColor(196, 128, 196), "Dcy Level", "Db", ShortDecibels},
+};
 
 // Where everything sits for a background W pixels wide: the columns and rows every control
 // rectangle is built from.
@@ -61,10 +64,7 @@ Layout::Layout(int width) {
     y2 = 198 - (q - 5 + a / 4);
 }
 
-Editor::Editor(BaseDLL* effect)
-    : LevelEditor<BaseDLL>(effect, {kDryOut, kWetOut, kRenderLevel, kNumParams}) {}
-
-Editor::~Editor() { close(); }
+Editor::Editor(BaseDLL* effect) : LevelEditor<BaseDLL>(effect, {kDryOut, kWetOut, kRenderLevel}) {}
 
 bool Editor::open(void* parentWindow) {
     if (!openFrame(parentWindow)) return false;
@@ -76,54 +76,28 @@ bool Editor::open(void* parentWindow) {
     addLevelSliders(Corners(12, 58, 28, 244), Corners(48, 58, 64, 244), Corners(12, 48, 27, 57),
                     Corners(48, 48, 63, 57), Corners(28, 48, 47, 243));
 
-    for (int tag = 0; tag < 7; ++tag) {
-        const bool stageRow = tag < 3;
-        const int columns[7] = {76, l.c1, l.c2, l.c3, l.c4, l.c5, l.c6};
-        const int left = columns[tag];
-        CRect size = stageRow ? Corners(left, l.y1, left + l.a - 12, 242)
-                              : Corners(left, l.y2, left + l.q - 12, 198);
-        const KnobSpec& spec = kKnobs[tag];
-        CColor colour(spec.r, spec.g, spec.b, 255);
-        const CPoint valueOffset = stageRow ? CPoint(0, 5) : CPoint(0, 16);
-        const CPoint dialOffset = stageRow ? CPoint(0, 0) : CPoint(0, -4);
-        knobs[tag] = new Knob(size, this, tag, *frame, background, colour, spec.caption, spec.unit,
-                              valueOffset, dialOffset);
-        grouper->AddControl(knobs[tag], 0);
-    }
+    // The response knobs' dials sit higher and their texts lower than the stage knobs'.
+    const KnobRow rows[] = {
+        {76, double(l.a), l.a - 12.0, double(l.y1), 242, CPoint(0, 5)},
+        {double(l.c3), double(l.q), l.q - 12.0, double(l.y2), 198, CPoint(0, 16), CPoint(0, -4)},
+    };
+    knobs.Make(kKnobs, rows, views, this, *frame, background);
 
-    harmonicGraph = new HarmonicGraph(Corners(76, 48, l.c3 - 12, l.y1 - 12), plugin);
-    envelopeGraph = new EnvelopeGraph(Corners(l.c3, 48, l.c7, l.y2 - 12), plugin);
-    grouper->AddControl(harmonicGraph, 0);
-    grouper->AddControl(envelopeGraph, 0);
+    views.AddControl(harmonicGraph,
+                     new HarmonicGraph(Corners(76, 48, l.c3 - 12, l.y1 - 12), plugin));
+    views.AddControl(envelopeGraph, new EnvelopeGraph(Corners(l.c3, 48, l.c7, l.y2 - 12), plugin));
 
     const double support = 0.4 * W;
-    finishOpen(CRect(0, 0, W, 256), CRect(support, 216, W - support, 234), helptext,
-               "Osmalith v1.5 HELP", kAboutTitle.text, 12, 14);
+    finishOpen(new Help(CRect(0, 0, W, 256), CRect(support, 216, W - support, 234), Grouper(),
+                        helptext, kAboutLines, "Osmalith v1.5 HELP", kAboutTitle.text,
+                        kAboutLineCount, 12, 14, VSTGUI::kNormalFontBig));
     return true;
 }
 
-void Editor::clearViews() {
-    for (Knob*& knob : knobs) knob = nullptr;
-    harmonicGraph = nullptr;
-    envelopeGraph = nullptr;
-}
-
-void Editor::applyParameter(int32_t index, float value) {
-    if (index >= 0 && index < 7) {
-        Knob* knob = knobs[index];
-        if (!knob) return;
-        char text[20];
-        KnobText(index, value, text);
-        knob->setValue(value, text);
-        if (opened) {
-            knob->invalid();
-            VSTGUI::CView* graph =
-                index < 3 ? static_cast<VSTGUI::CView*>(harmonicGraph) : envelopeGraph;
-            if (graph) graph->invalid();
-        }
-    } else {
-        applyLevelParameter(index, value);
-    }
+void Editor::redrawFor(int32_t tag) {
+    VSTGUI::CView* graph =
+        tag <= kShape ? static_cast<VSTGUI::CView*>(harmonicGraph) : envelopeGraph;
+    if (graph) graph->invalid();
 }
 
 }  // namespace Osmalith

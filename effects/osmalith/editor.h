@@ -1,14 +1,11 @@
 // The Osmalith window: seven knobs for the stage curve and the response, the Render Level
 // menu, dry and wet sliders with a decibel scale, the stage-level and envelope graphs, and the
-// help and about panel.
+// help and about panel. A new knob is a row of kKnobs in editor.cpp (see window_editor.h).
 #pragma once
 
 #include "framework/gui/level_editor.h"
 
 namespace QuelvarEffects {
-
-class Knob;
-
 namespace Osmalith {
 
 class BaseDLL;
@@ -19,20 +16,16 @@ class Editor : public LevelEditor<BaseDLL> {
 public:
     // Host's loading thread: reads the background's size; opens no display.
     explicit Editor(BaseDLL* effect);
-    // The effect's destructor; closes a window still open.
-    ~Editor() override;
 
     // UI thread, when the host shows the window. False when the background cannot give a
     // layout (no image or an empty one).
     bool open(void* parentWindow) override;
 
 protected:
-    // UI thread: shows one parameter's value on its control and redraws the graph it shapes.
-    void applyParameter(int32_t index, float value) override;
-    void clearViews() override;
+    // UI thread, window open: a knob's new value redraws the graph it shapes.
+    void redrawFor(int32_t tag) override;
 
 private:
-    Knob* knobs[7] = {};
     HarmonicGraph* harmonicGraph = nullptr;
     EnvelopeGraph* envelopeGraph = nullptr;
 };

@@ -4,9 +4,6 @@
 
 #include "effects/tarnwick/level_meter.h"
 #include "framework/gui/about_lines.h"
-#include "framework/gui/control_grouper.h"
-#include "framework/gui/help.h"
-#include "framework/gui/knob.h"
 #include "framework/utilities.h"
 
 namespace QuelvarEffects {
@@ -58,128 +55,69 @@ const char* const helptext[] = {
 
 constexpr AboutTitle kAboutTitle("Tarnwick");
 
-struct KnobPlace {
-    int tag;
-    int column;  // 0 transition, 1 transient, 2 stable
-    bool topRow;
-    CColor colour;
-    const char* caption;
-    const char* unit;
-};
-
-// In the order the window creates them.
-const KnobPlace kKnobs[] = {
-    {kTransitionLength, 0, true, CColor(196, 128, 128), "Transition Length", "sec"},
-    {kTransitionBias, 0, false, CColor(196, 128, 128), "Transition Bias", ""},
-    {kTransientPan, 1, true, CColor(196, 196, 128), "Transient Pan", ""},
-    {kTransientLevel, 1, false, CColor(128, 128, 196), "Transient Level", "Db"},
-    {kStablePan, 2, true, CColor(196, 196, 128), "Stable Pan", ""},
-    {kStableLevel, 2, false, CColor(128, 128, 196), "Stable Level", "Db"},
-};
-
 const char* const kMeterCaptions[3][2] = {
     {"INPUT", "SIGNAL"}, {"TRANSIENT", "OUTPUT"}, {"STABLE", "OUTPUT"}};
 
-// The knob texts: levels in decibels, pans without text.
-void KnobText(int index, float value, char text[]) {
-    text[0] = '\0';
-    switch (index) {
-    case kTransientLevel:
-    case kStableLevel:
-        if (2 * value > 0)
-            ftoa(static_cast<float>(20 * std::log10(static_cast<double>(2 * value))), text);
-        else
-            std::strcpy(text, "  -oo   ");
-        break;
-    case kTransitionLength: ftoa((1 - value) * (1 - value) * 0.5f, text); break;
-    case kTransitionBias: ftoa(2 * value - 1, text); break;
-    default: break;
-    }
+// The knob texts: levels in decibels, the transition in seconds and as a bias; the pans show
+// none.
+void DecibelText(int, float value, char* text) {
+    if (2 * value > 0)
+        ftoa(static_cast<float>(20 * std::log10(static_cast<double>(2 * value))), text);
+    else
+        std::strcpy(text, "  -oo   ");
 }
+void LengthText(int, float value, char* text) { ftoa((1 - value) * (1 - value) * 0.5f, text); }
+void BiasText(int, float value, char* text) { ftoa(2 * value - 1, text); }
+
+// Row 0 the upper knobs, row 1 the lower; column 0 the transition, 1 the transient part, 2 the
+// stable part. In the order the window creates them.
+constexpr KnobSpec kKnobs[] = {
+    {kTransitionLength, 0, 0, CColor(196, 128, 128), "Transition Length", "sec", LengthText},
+    {kTransitionBias, 1, 0, CColor(196, 128, 128), "Transition Bias", "", BiasText},
+    {kTransientPan, 0, 1, CColor(196, 196, 128), "Transient Pan", "", nullptr},
+    {kTransientLevel, 1, 1, CColor(128, 128, 196), "Transient Level", "Db", DecibelText},
+    {kStablePan, 0, 2, CColor(196, 196, 128), "Stable Pan", "", nullptr},
+    {kStableLevel, 1, 2, CColor(128, 128, 196), "Stable Level", "Db", DecibelText},
+};
 
 }  // namespace
 
-Editor::Editor(BaseDLL* effect)
-    : EffectEditor<BaseDLL>(effect), background(new CBitmap(CResourceDescription(128))) {
-    sizeTo(*background);
-}
-
-// The effect's own members are gone by now (the effect deletes its editor last): only the
-// views are released.
-Editor::~Editor() {
-    if (frame) ReleaseViews();
-    background->forget();
-}
+Editor::Editor(BaseDLL* effect) : WindowEditor<BaseDLL>(effect) {}
 
 bool Editor::open(void* parent) {
-    if (frame) close();  // our own host may open an offscreen window again without closing
-    AEffGUIEditor::open(parent);
+    if (!openFrame(parent)) return false;
     const double W = background->getWidth();
     const int b = static_cast<int>((W - 64) * (1.0 / 3));
-    frame = new CFrame(CRect(0, 0, W, background->getHeight()), parent, this);
-    frame->setBackground(background);
-    grouper = std::make_unique<ControlGrouper>(frame);
 
-    for (const KnobPlace& place : kKnobs) {
-        const int left = 16 + place.column * (b + 16);
-        const CRect size = place.topRow ? CRect(left, 341 - 2 * b, left + b, 357 - b)
-                                        : CRect(left, 373 - b, left + b, 389);
-        Knob* knob = new Knob(size, this, place.tag, *frame, background, place.colour,
-                              place.caption, place.unit, CPoint(0, 0), CPoint(0, 0));
-        knobs[place.tag] = knob;
-        grouper->AddControl(knob, 0);
-    }
+    // Columns b wide, 16 apart; each knob a 16-pixel caption band over its dial.
+    const KnobRow rows[] = {
+        {16, b + 16.0, double(b), 341.0 - 2 * b, 357.0 - b},
+        {16, b + 16.0, double(b), 373.0 - b, 389},
+    };
+    knobs.Make(kKnobs, rows, views, this, *frame, background);
+    // Each meter stands centred over its knob column.
     for (int m = 0; m < 3; ++m) {
         const int left = ((8 * m + 1) * b) / 8 + 16 * (m + 1);
-        meters[m] = new LevelMeter(CRect(left, 48, left + (3 * b) / 4, 325 - 2 * b), this, frame,
-                                   kMeterCaptions[m][0], kMeterCaptions[m][1]);
-        grouper->AddControl(meters[m], 0);
+        views.AddControl(
+            meters[m], new LevelMeter(CRect(left, 48, left + (3 * b) / 4, 325 - 2 * b), this, frame,
+                                      kMeterCaptions[m][0], kMeterCaptions[m][1]));
     }
 
-    helpPanel = new Help(CRect(0, 0, W, 420), CRect(0.2 * W, 260, W - 0.2 * W, 278), grouper.get(),
-                         helptext, kSplitAboutLines, "Tarnwick v1.5 HELP", kAboutTitle.text,
-                         kSplitAboutLineCount, 23, 16, kNormalFontBig);
-    frame->addView(helpPanel);
-    grouper->AddGroupToFrame(0, false);
-
-    for (int index = 0; index < kNumParams; ++index)
-        applyParameter(index, plugin->getParameter(index));
+    finishOpen(new Help(CRect(0, 0, W, 420), CRect(0.2 * W, 260, W - 0.2 * W, 278), Grouper(),
+                        helptext, kSplitAboutLines, "Tarnwick v1.5 HELP", kAboutTitle.text,
+                        kSplitAboutLineCount, 23, 16, kNormalFontBig));
 
     // Frames and suspends from before this window existed do not concern its new meters.
     PartLevels stale;
     while (plugin->Meters().Pop(stale)) {}
     plugin->Meters().TakeSuspend();
-    opened = true;
     plugin->Meters().SetWanted(true);
     return true;
 }
 
 void Editor::close() {
     plugin->Meters().SetWanted(false);
-    AEffGUIEditor::close();
-    ReleaseViews();
-}
-
-void Editor::ReleaseViews() {
-    opened = false;
-    if (grouper) {
-        // Out of the frame whether the help panel has them or not, so the views are released
-        // here once, by us.
-        grouper->RemoveGroupFromFrame(0);
-        grouper->RemoveGroupFromFrame(1);
-    }
-    for (Knob*& knob : knobs) {
-        if (knob) knob->forget();
-        knob = nullptr;
-    }
-    for (LevelMeter*& meter : meters) {
-        if (meter) meter->forget();
-        meter = nullptr;
-    }
-    grouper.reset();
-    helpPanel = nullptr;
-    if (frame) frame->forget();
-    frame = nullptr;
+    WindowEditor<BaseDLL>::close();
 }
 
 void Editor::idle() {
@@ -189,14 +127,14 @@ void Editor::idle() {
         metersActive = false;
     }
     AEffGUIEditor::idle();
-    plugin->Meters().SetWanted(opened && helpPanel && !helpPanel->isOpen());
+    plugin->Meters().SetWanted(opened && HelpPanel() && !HelpPanel()->isOpen());
 }
 
 // Every queued frame in order, so the meters fall and glow frame by frame as they would fed
 // from the audio thread. While the help panel covers them they take nothing.
 void Editor::FeedMeters() {
     LevelMeterFeed& feed = plugin->Meters();
-    const bool shown = opened && !helpPanel->isOpen();
+    const bool shown = opened && !HelpPanel()->isOpen();
     PartLevels levels;
     while (feed.Pop(levels)) {
         if (!shown) continue;
@@ -215,23 +153,6 @@ void Editor::FeedMeters() {
 void Editor::SuspendMeters() {
     for (LevelMeter* meter : meters)
         if (meter) meter->suspend();
-}
-
-void Editor::applyParameter(int32_t index, float value) {
-    if (!frame || index < 0 || index >= kNumParams || !knobs[index]) return;
-    char text[Knob::kTextSize];
-    KnobText(index, value, text);
-    knobs[index]->setValue(value, text);
-    if (opened) knobs[index]->invalid();
-}
-
-void Editor::valueChanged(CControl* control) {
-    const int32_t tag = control->getTag();
-    if (tag >= 0 && tag < kNumParams) plugin->setParameterAutomated(tag, control->getValue());
-}
-
-Knob* Editor::KnobFor(int index) const {
-    return index >= 0 && index < kNumParams ? knobs[index] : nullptr;
 }
 
 }  // namespace Tarnwick

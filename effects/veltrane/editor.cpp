@@ -5,9 +5,7 @@
 #include "effects/veltrane/point_panel.h"
 #include "effects/veltrane/value_edit.h"
 #include "framework/gui/about_lines.h"
-#include "framework/gui/control_grouper.h"
-#include "framework/gui/help.h"
-#include "framework/gui/label.h"
+#include "framework/gui/caption.h"
 
 namespace QuelvarEffects {
 namespace Veltrane {
@@ -60,108 +58,46 @@ const char* const kHelpText[] = {
 
 constexpr AboutTitle kAboutTitle("Veltrane");
 
-template <class T>
-void Forget(T*& object) {
-    if (object) object->forget();
-    object = nullptr;
-}
-
 int PanelOf(int32_t index) { return (index - kFirstPointParameter) / kCPNumParams; }
 int FieldOf(int32_t index) { return (index - kFirstPointParameter) % kCPNumParams; }
 
 }  // namespace
 
-Editor::Editor(BaseDLL* effect) : EffectEditor<BaseDLL>(effect) {
-    effect->AttachEditorHooks(this);
-    backgroundBitmap = new CBitmap(CResourceDescription(kBackgroundImage));
-    sizeTo(*backgroundBitmap);
-}
-
-Editor::~Editor() {
-    // The effect closes an open window before it goes; this only guards a direct deletion.
-    if (frame) close();
-    Forget(backgroundBitmap);
-}
+Editor::Editor(BaseDLL* effect) : WindowEditor<BaseDLL>(effect) { effect->AttachEditorHooks(this); }
 
 bool Editor::open(void* parent) {
-    if (frame) close();
-    AEffGUIEditor::open(parent);
-    const double W = backgroundBitmap->getWidth(), H = backgroundBitmap->getHeight();
-    frame = new CFrame(CRect(0, 0, W, H), parent, this);
-    if (parent && !frame->hasWindow()) {
-        close();
-        return false;
-    }
-    frame->setBackground(backgroundBitmap);
-    controlGrouper = new ControlGrouper(frame);
-    sineBitmap = new CBitmap(CResourceDescription(kSineImage));
-    sawBitmap = new CBitmap(CResourceDescription(kSawImage));
-    squareBitmap = new CBitmap(CResourceDescription(kSquareImage));
+    if (!openFrame(parent)) return false;
+    const double W = background->getWidth();
+    CBitmap *sine, *saw, *square;
+    views.Own(sine = new CBitmap(CResourceDescription(kSineImage)));
+    views.Own(saw = new CBitmap(CResourceDescription(kSawImage)));
+    views.Own(square = new CBitmap(CResourceDescription(kSquareImage)));
 
     // Every panel gets its point's values now, so one that enters later shows them at once.
+    // Panels join the window's controls as their points come (ShowPointCount).
     for (int i = 0; i < kPanels; ++i) {
         const int top = 67 + 470 * i / 6;
         const CRect at(0.5125 * W, top, 0.975 * W, top + 63);
-        pointPanels[i] = new CPParamEdit(at, this, kFirstPointParameter + kCPNumParams * i, i,
-                                         sineBitmap, sawBitmap, squareBitmap);
+        views.Own(pointPanels[i], new CPParamEdit(at, this, kFirstPointParameter + kCPNumParams * i,
+                                                  i, sine, saw, square));
         LoadPanel(i);
     }
     ShowPointCount();
 
-    graphView = new GraphView(CRect(0.025 * W, 68, 0.4875 * W + 1, 408), this, kFirstPointParameter,
-                              plugin, pointPanels, frame);
-    controlGrouper->AddControl(graphView, 0);
+    views.AddControl(graphView, new GraphView(CRect(0.025 * W, 68, 0.4875 * W + 1, 408), this,
+                                              kFirstPointParameter, plugin, pointPanels, frame));
     graphView->Update();
 
-    shapeSelector = new WaveShapeEdit(CRect(0.25 * W, 419, 0.4875 * W, 442), this, kInterpShape,
-                                      sineBitmap, sawBitmap, squareBitmap);
-    controlGrouper->AddControl(shapeSelector, 0);
+    views.AddControl(shapeSelector, new WaveShapeEdit(CRect(0.25 * W, 419, 0.4875 * W, 442), this,
+                                                      kInterpShape, sine, saw, square));
     shapeSelector->setValue(plugin->getParameter(kInterpShape));
+    views.AddControl(MakeCaption(CRect(0.025 * W, 419, 0.25 * W, 442),
+                                 "Interpolation Shape:", kNormalFontSmall, kRightText));
 
-    shapeCaption = new Label(CRect(0.025 * W, 419, 0.25 * W, 442), kRightText);
-    shapeCaption->setFont(kNormalFontSmall);
-    shapeCaption->setFontColor(kGreyCColor);
-    shapeCaption->setBackColor(kBlackCColor);
-    shapeCaption->setFrameColor(kBlackCColor);
-    shapeCaption->SetText("Interpolation Shape:");
-    controlGrouper->AddControl(shapeCaption, 0);
-
-    helpPanel = new Help(CRect(0, 0, W, 454), CRect(W / 3, 254, W - W / 3, 272), controlGrouper,
-                         kHelpText, kPublisherAboutLines, "Veltrane v1.5 HELP", kAboutTitle.text,
-                         kPublisherAboutLineCount, 24, 16, kNormalFontBig);
-    frame->addView(helpPanel);
-    helpPanel->remember();  // kept until close takes it out of the frame
-    controlGrouper->AddGroupToFrame(0, false);
-    built = true;
+    finishOpen(new Help(CRect(0, 0, W, 454), CRect(W / 3, 254, W - W / 3, 272), Grouper(),
+                        kHelpText, kPublisherAboutLines, "Veltrane v1.5 HELP", kAboutTitle.text,
+                        kPublisherAboutLineCount, 24, 16, kNormalFontBig));
     return true;
-}
-
-void Editor::close() {
-    // Reported closed first: from here on no change is applied to the views below.
-    built = false;
-    AEffGUIEditor::close();
-    if (!frame) return;
-    if (controlGrouper) {
-        controlGrouper->RemoveGroupFromFrame(0);
-        controlGrouper->RemoveGroupFromFrame(1);
-    }
-    if (helpPanel) frame->removeView(helpPanel, true);
-    ReleaseViews();
-    Forget(frame);
-}
-
-// Every view but the frame belongs to the editor here: the groups are out of the frame.
-void Editor::ReleaseViews() {
-    Forget(helpPanel);
-    Forget(shapeSelector);
-    Forget(shapeCaption);
-    for (CPParamEdit*& panel : pointPanels) Forget(panel);
-    Forget(graphView);
-    delete controlGrouper;
-    controlGrouper = nullptr;
-    Forget(sineBitmap);
-    Forget(sawBitmap);
-    Forget(squareBitmap);
 }
 
 void Editor::LoadPanel(int i) {
@@ -179,16 +115,17 @@ void Editor::ShowPointCount() {
         if (n > i) {
             if (!panel->InControlGrouper()) {
                 LoadPanel(i);
-                panel->AddToControlGrouper(controlGrouper);
+                panel->AddToControlGrouper(Grouper());
             }
         } else {
-            panel->RemoveFromControlGrouper(controlGrouper);
+            panel->RemoveFromControlGrouper(Grouper());
         }
     }
 }
 
+// While open builds the window this does nothing: open loads every value itself.
 void Editor::applyParameter(int32_t index, float) {
-    if (!built) return;
+    if (!opened) return;
     if (index == kNumControlPoints) {
         ShowPointCount();
     } else if (index == kInterpShape) {
@@ -201,11 +138,11 @@ void Editor::applyParameter(int32_t index, float) {
 }
 
 void Editor::applyRedraw() {
-    if (built) graphView->Update();
+    if (opened) graphView->Update();
 }
 
 void Editor::RedrawGraphView() {
-    if (onUiThread() && built)
+    if (onUiThread() && opened)
         graphView->Update();
     else
         requestRedraw();

@@ -10,17 +10,13 @@
 // against the new position.
 #pragma once
 
-#include <atomic>
-
 #include "effects/veltrane/editor_hooks.h"
 #include "effects/veltrane/veltrane.h"
-#include "framework/gui/aeff_gui_editor.h"
+#include "framework/gui/window_editor.h"
 #include "platform/gui/vstgui.h"
 
 namespace QuelvarEffects {
 
-class ControlGrouper;
-class Help;
 class Label;
 
 namespace Veltrane {
@@ -29,18 +25,15 @@ class CPParamEdit;
 class GraphView;
 class WaveShapeEdit;
 
-class Editor : public EffectEditor<BaseDLL>, public VSTGUI::CControlListener, public EditorHooks {
+class Editor : public WindowEditor<BaseDLL>, public EditorHooks {
 public:
     static constexpr int kPanels = 5;
 
     // Host's loading thread: reads the background's size; opens nothing.
     explicit Editor(BaseDLL* effect);
-    ~Editor() override;
 
     // UI thread: builds the window; false (nothing left open) when it cannot be built.
     bool open(void* parent) override;
-    // UI thread: takes the window down and releases every view it made.
-    void close() override;
     // UI thread: a control of the window changed its value (display units).
     void valueChanged(VSTGUI::CControl* control) override;
 
@@ -52,8 +45,6 @@ public:
     CPParamEdit* Panel(int i) const { return pointPanels[i]; }
     GraphView* Graph() const { return graphView; }
     WaveShapeEdit* ShapeSelector() const { return shapeSelector; }
-    Help* HelpPanel() const { return helpPanel; }
-    ControlGrouper* Grouper() const { return controlGrouper; }
 
 protected:
     // UI thread, window open: shows the effect's current value of `index`.
@@ -65,20 +56,10 @@ private:
     void ShowPointCount();
     float UnitValueOf(int32_t tag, float display);
     void LoadPanel(int i);
-    void ReleaseViews();
 
-    // Set at the very end of open and cleared first in close: only a whole window is touched.
-    bool built = false;
     GraphView* graphView = nullptr;
     CPParamEdit* pointPanels[kPanels] = {};
     WaveShapeEdit* shapeSelector = nullptr;
-    Label* shapeCaption = nullptr;
-    ControlGrouper* controlGrouper = nullptr;
-    Help* helpPanel = nullptr;
-    VSTGUI::CBitmap* backgroundBitmap = nullptr;
-    VSTGUI::CBitmap* sineBitmap = nullptr;
-    VSTGUI::CBitmap* sawBitmap = nullptr;
-    VSTGUI::CBitmap* squareBitmap = nullptr;
 };
 
 }  // namespace Veltrane

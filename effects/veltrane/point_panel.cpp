@@ -5,8 +5,8 @@
 #include "effects/veltrane/control_point.h"
 #include "effects/veltrane/display_units.h"
 #include "effects/veltrane/value_edit.h"
+#include "framework/gui/caption.h"
 #include "framework/gui/control_grouper.h"
-#include "framework/gui/label.h"
 
 namespace QuelvarEffects {
 namespace Veltrane {
@@ -63,13 +63,7 @@ CPParamEdit::CPParamEdit(const CRect& size, CControlListener* listener, int32_t 
         const int width = place.caption && place.row > 0 ? 6 * cw / 5 : cw;
         const CRect at(left, top, left + width, top + rh);
         if (place.caption) {
-            auto* caption = new Label(at, kCenterText);
-            caption->setFrameColor(kBlackCColor);
-            caption->setBackColor(kBlackCColor);
-            caption->setFontColor(kGreyCColor);
-            caption->setFont(kNormalFontVerySmall);
-            caption->SetText(place.caption);
-            children[i] = caption;
+            children[i] = MakeCaption(at, place.caption, kNormalFontVerySmall);
         } else if (place.field >= kCPPanLfoShape) {
             children[i] = new WaveShapeEdit(at, listener, tag + place.field, sine, saw, square);
             children[i]->setValue(0.0f);

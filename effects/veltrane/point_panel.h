@@ -9,7 +9,6 @@
 namespace QuelvarEffects {
 
 class ControlGrouper;
-class Label;
 
 namespace Veltrane {
 

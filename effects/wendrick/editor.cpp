@@ -1,11 +1,9 @@
 #include "effects/wendrick/editor.h"
 
-#include <cstdio>
-
 #include "effects/wendrick/graph_view.h"
 #include "effects/wendrick/help_text.h"
 #include "effects/wendrick/wendrick.h"
-#include "framework/gui/knob.h"
+#include "framework/gui/about_lines.h"
 #include "framework/gui/live_log.h"
 #include "framework/utilities.h"
 
@@ -13,31 +11,27 @@ namespace QuelvarEffects {
 namespace Wendrick {
 
 using VSTGUI::CColor;
-using VSTGUI::CPoint;
 using VSTGUI::CRect;
 
 namespace {
 
 constexpr AboutTitle kAboutTitle("Wendrick");
 
-// Tags 1 to 6.
-constexpr KnobSpec kKnobs[6] = {
-    {196, 128, 128, "Grooves", ""},  {196, 128, 196, "Range", "s/ tones"},
-    {128, 128, 196, "Speed", "Hz"},  {128, 196, 196, "pitch bias", ""},
-    {128, 196, 128, "vol bias", ""}, {196, 196, 128, "loudest pitch", "%"},
-};
+// Most knobs read as the host's display text.
+constexpr KnobText HostText = DisplayText<kParameters>;
 
-// The knob's text for a value: the host's display text, except that Range shows whole
-// semitones where the host shows one decimal.
-void KnobText(int index, float v, char text[20]) {
-    if (index == kRange) {
-        itoa(static_cast<int>(48.0f * v), text);
-        return;
-    }
-    char display[32];
-    kParameters[index].display(v, display);
-    std::snprintf(text, 20, "%.19s", display);
-}
+// Range in whole semitones, where the host shows one decimal.
+void WholeSemitones(int, float value, char* text) { itoa(static_cast<int>(48.0f * value), text); }
+
+// Row 0 the groove knobs, row 1 the smaller bias knobs under them.
+constexpr KnobSpec kKnobs[] = {
+    {kNumGrooves, 0, 0, CColor(196, 128, 128), "Grooves", "", HostText},
+    {kRange, 0, 1, CColor(196, 128, 196), "Range", "s/ tones", WholeSemitones},
+    {kSpeed, 0, 2, CColor(128, 128, 196), "Speed", "Hz", HostText},
+    {kPitchBias, 1, 0, CColor(128, 196, 196), "pitch bias", "", HostText},
+    {kVolumeBias, 1, 1, CColor(128, 196, 128), "vol bias", "", HostText},
+    {kLoudestPitch, 1, 2, CColor(196, 196, 128), "loudest pitch", "%", HostText},
+};
 
 // Where everything sits for a background W pixels wide.
 struct Layout {
@@ -62,10 +56,7 @@ Layout::Layout(double width) {
     g = b + qb - 12;
 }
 
-Editor::Editor(BaseDLL* effect)
-    : LevelEditor<BaseDLL>(effect, {kDryOut, kWetOut, kRenderLevel, kNumParams}) {}
-
-Editor::~Editor() { close(); }
+Editor::Editor(BaseDLL* effect) : LevelEditor<BaseDLL>(effect, {kDryOut, kWetOut, kRenderLevel}) {}
 
 bool Editor::open(void* parentWindow) {
     if (!openFrame(parentWindow)) return false;
@@ -79,52 +70,24 @@ bool Editor::open(void* parentWindow) {
     addRenderMenu(Corners(2 * a + F, R + g / 2, 3 * a + F - 12, R + (3 * g) / 4),
                   Corners(2 * a + F, R + g / 4, 3 * a + F - 12, R + g / 2), "Render Level");
 
-    const CRect knobRects[6] = {
-        Corners(F, 48, F + a - 12, a + l.qa + 36),
-        Corners(F + a, 48, F + 2 * a - 12, a + l.qa + 36),
-        Corners(F + 2 * a, 48, F + 3 * a - 12, a + l.qa + 36),
-        Corners(F, R, F + b - 12, R + g),
-        Corners(F + b, R, F + 2 * b - 12, R + g),
-        Corners(F + 2 * b, R, F + 3 * b - 12, R + g),
+    const KnobRow rows[] = {
+        {double(F), double(a), a - 12.0, 48, double(a + l.qa + 36)},
+        {double(F), double(b), b - 12.0, double(R), double(R + g)},
     };
-    for (int k = 0; k < 6; ++k) {
-        const KnobSpec& spec = kKnobs[k];
-        CRect size = knobRects[k];
-        CColor colour(spec.r, spec.g, spec.b, 255);
-        knobs[k] = new Knob(size, this, k + 1, *frame, background, colour, spec.caption, spec.unit,
-                            CPoint(0, 0), CPoint(0, 0));
-        grouper->AddControl(knobs[k], 0);
-    }
+    knobs.Make(kKnobs, rows, views, this, *frame, background);
 
     addLevelSliders(Corners(12, 58, 28, R + g), Corners(F - 28, 58, F - 12, R + g),
                     Corners(12, 48, 27, 57), Corners(F - 28, 48, F - 13, 57),
                     Corners(28, 48, F - 29, R + g - 1));
 
-    graphView = new GraphView(Corners(3 * a + F, 47, W - 12, R + g), plugin, frame);
-    grouper->AddControl(graphView, 0);
+    // The helix redraws itself at every idle: nothing here needs to reach it again.
+    views.AddControl(new GraphView(Corners(3 * a + F, 47, W - 12, R + g), plugin, frame));
 
     const double support = W * 0.3333333333333333;
-    finishOpen(CRect(0, 0, W, 284), CRect(support, 244, W - support, 262), helptext,
-               "Wendrick v1.5 HELP", kAboutTitle.text, 14, 16);
+    finishOpen(new Help(CRect(0, 0, W, 284), CRect(support, 244, W - support, 262), Grouper(),
+                        helptext, kAboutLines, "Wendrick v1.5 HELP", kAboutTitle.text,
+                        kAboutLineCount, 14, 16, VSTGUI::kNormalFontBig));
     return true;
-}
-
-void Editor::clearViews() {
-    for (Knob*& knob : knobs) knob = nullptr;
-    graphView = nullptr;
-}
-
-void Editor::applyParameter(int32_t index, float value) {
-    if (index >= kNumGrooves && index <= kLoudestPitch) {
-        Knob* knob = knobs[index - 1];
-        if (!knob) return;
-        char text[20];
-        KnobText(index, value, text);
-        knob->setValue(value, text);
-        if (opened) knob->invalid();
-    } else {
-        applyLevelParameter(index, value);
-    }
 }
 
 }  // namespace Wendrick

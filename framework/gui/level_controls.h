@@ -1,8 +1,8 @@
-// Controls the Osmalith and Wendrick windows build alike: the Render Level menu, the dry and
-// wet level sliders, and the grey-on-black captions over them.
+// Controls the Osmalith and Wendrick windows build alike: the Render Level menu and the dry and
+// wet level sliders (their captions: caption.h).
 #pragma once
 
-#include "framework/gui/label.h"
+#include "framework/gui/caption.h"
 #include "platform/gui/vstgui.h"
 
 namespace QuelvarEffects {
@@ -46,17 +46,6 @@ inline VSTGUI::CVerticalSlider* MakeLevelSlider(const VSTGUI::CRect& size,
     const int lowest = static_cast<int>(track->getHeight() + 57 - handle->getHeight());
     return new VSTGUI::CVerticalSlider(size, listener, tag, 58, lowest, handle, track,
                                        VSTGUI::CPoint(0, 0), VSTGUI::kBottom);
-}
-
-// A centred grey caption on black.
-inline Label* MakeCaption(const VSTGUI::CRect& size, const char* text, VSTGUI::CFontDesc* font) {
-    auto* label = new Label(size, VSTGUI::kCenterText);
-    label->setFont(font);
-    label->setFontColor(VSTGUI::kGreyCColor);
-    label->setBackColor(VSTGUI::kBlackCColor);
-    label->setFrameColor(VSTGUI::kBlackCColor);
-    label->SetText(text);
-    return label;
 }
 
 }  // namespace QuelvarEffects

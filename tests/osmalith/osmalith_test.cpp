@@ -377,6 +377,30 @@ TEST(Osmalith, HeldSpectrumDecaysAtTheSetHalfLife) {
     }
 }
 
+// A suspend and resume start the stream afresh: nothing of the resonance held before the stop
+// stays to mask what follows, so a quieter note after the restart sounds exactly as it does in
+// a new instance.
+TEST(Osmalith, RestartSoundsAsAFreshInstance) {
+    auto configure = [](const Instance& plugin) {
+        set(plugin, {{kDecayLevel, 1.0f}, {kDecayTime, 0.8f}, {kDryOut, 0.0f}});
+    };
+    const auto loud = binSine(44100, 10, 0.8f);
+    const auto quiet = binSine(44100, 10, 0.1f);
+    auto fresh = load("Osmalith");
+    configure(*fresh);
+    const auto expected = run(*fresh, quiet, quiet);
+
+    auto restarted = load("Osmalith");
+    configure(*restarted);
+    run(*restarted, loud, loud);
+    restarted->suspend();
+    restarted->resume();
+    const auto out = run(*restarted, quiet, quiet);
+    EXPECT_GT(rms(expected.left, 22050, 22050), 0.01);
+    EXPECT_EQ(out.left, expected.left);
+    EXPECT_EQ(out.right, expected.right);
+}
+
 // Once the input stops, the held resonance halves in the same seconds at every standard rate.
 // A rate the effect does not support sounds exactly as 44100.
 TEST(Osmalith, TailHalvesInTheSameSecondsAtEveryRate) {

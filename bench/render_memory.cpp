@@ -1,6 +1,7 @@
 // Renders a long file through quelvar-host and reports the render's peak memory, beside the
 // same render of one minute: streaming keeps the two equal whatever the length.
-//   quelvar_render_memory [MINUTES] [PRODUCT]   (default: 60 minutes through Brasquel)
+//   quelvar_render_memory [MINUTES] [PRODUCT | all]   (default: 60 minutes through Brasquel)
+// "all" renders through every plug-in in the build, the same input for each.
 // The input (16-bit stereo at 44.1 kHz, 10.6 MB a minute) and the output are written to
 // $TMPDIR (or /tmp) and removed afterwards.
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -79,16 +81,26 @@ Run render(const std::string& plugin, const std::string& in, const std::string& 
     return run;
 }
 
+// The plug-ins to render through: the one named, or every one in the build's plug-in folder.
+std::vector<std::string> productsFor(const std::string& name) {
+    if (name != "all") return {name};
+    std::vector<std::string> products;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(QUELVAR_PLUGIN_DIR, error))
+        if (entry.path().extension() == ".so") products.push_back(entry.path().stem().string());
+    std::sort(products.begin(), products.end());
+    return products;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int minutes = argc > 1 ? std::atoi(argv[1]) : 60;
-    const std::string product = argc > 2 ? argv[2] : "Brasquel";
-    if (minutes < 1) {
-        std::fprintf(stderr, "usage: quelvar_render_memory [MINUTES] [PRODUCT]\n");
+    const std::vector<std::string> products = productsFor(argc > 2 ? argv[2] : "Brasquel");
+    if (minutes < 1 || products.empty()) {
+        std::fprintf(stderr, "usage: quelvar_render_memory [MINUTES] [PRODUCT | all]\n");
         return 2;
     }
-    const std::string plugin = std::string(QUELVAR_PLUGIN_DIR) + "/" + product + ".so";
     const char* temporary = std::getenv("TMPDIR");
     std::string pattern =
         std::string(temporary && *temporary ? temporary : "/tmp") + "/quelvar-render-memory-XXXXXX";
@@ -105,19 +117,26 @@ int main(int argc, char** argv) {
             status = 1;
             break;
         }
-        const Run run = render(plugin, in, out);
-        if (!run.ok) {
-            std::fprintf(stderr, "quelvar_render_memory: the render of %d min failed\n", length);
-            status = 1;
-            break;
+        for (const std::string& product : products) {
+            const std::string plugin = std::string(QUELVAR_PLUGIN_DIR) + "/" + product + ".so";
+            const Run run = render(plugin, in, out);
+            fs::remove(out);
+            if (!run.ok) {
+                std::fprintf(stderr,
+                             "quelvar_render_memory: the render of %d min through %s failed\n",
+                             length, product.c_str());
+                status = 1;
+                continue;
+            }
+            std::printf(
+                "%s, %3d min of 16-bit stereo at 44.1 kHz: peak memory %6.1f MB, %6.1f s "
+                "(%.0fx real time)\n",
+                product.c_str(), length, run.peakKilobytes / 1024.0, run.seconds,
+                60.0 * length / run.seconds);
+            std::fflush(stdout);
         }
-        std::printf(
-            "%s, %3d min of 16-bit stereo at 44.1 kHz: peak memory %6.1f MB, %6.1f s "
-            "(%.0fx real time)\n",
-            product.c_str(), length, run.peakKilobytes / 1024.0, run.seconds,
-            60.0 * length / run.seconds);
         fs::remove(in);
-        fs::remove(out);
+        if (status != 0) break;
         if (length == minutes) break;
     }
     fs::remove_all(dir);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "framework/sample_rate.h"
+
 namespace QuelvarEffects {
 namespace Osmalith {
 namespace {
@@ -15,7 +17,7 @@ constexpr int kNoDropoutYet = 16777215;
 
 BaseDLL::BaseDLL(vst::HostCallback host) : ProgramBankEffect(host, kParameters, kEffectName) {
     setUniqueID(kUniqueId);
-    guardedRate.store(GuardedSampleRate(sampleRate), std::memory_order_relaxed);
+    guardedRate.store(SupportedRateOr44100(sampleRate), std::memory_order_relaxed);
     // What a suspend asks of the first block, done here while no block can run, so the first
     // block does not pay for it.
     ResetStream(_CalcFFTOverlaps(value(kRenderLevel)));
@@ -39,7 +41,7 @@ void BaseDLL::RestartStream() { ResetStream(_CalcFFTOverlaps(value(kRenderLevel)
 
 void BaseDLL::setSampleRate(float rate) {
     InputCopyingEffect::setSampleRate(rate);
-    guardedRate.store(GuardedSampleRate(rate), std::memory_order_relaxed);
+    guardedRate.store(SupportedRateOr44100(rate), std::memory_order_relaxed);
 }
 
 void BaseDLL::startBlock() { PollFFTParameterChange(); }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "framework/sample_rate.h"
 #include "framework/utilities.h"
 #include "platform/vst/audio_effect.h"
 
@@ -32,10 +31,6 @@ Program::Program()
       wetOut(5.0f / 12.0f) {}
 
 int _CalcFFTOverlaps(float renderLevel) { return VocoderOverlaps(renderLevel); }
-
-float GuardedSampleRate(float hostRate) {
-    return SupportedRateOr44100(hostRate, {11025, 22050, 32000, 44100, 48000, 64000, 98200});
-}
 
 float CalcVolScaleFactor(int h, float home, float spread, float shape) {
     const float d = ABS(static_cast<float>(h) - 15.0f * home);

@@ -57,10 +57,6 @@ int _CalcFFTOverlaps(float renderLevel);
 // The latency reported to hosts: one frame less one hop. The signal itself lags a whole frame.
 inline int32_t ReportedDelay(int overlaps) { return VocoderLatency(overlaps); }
 
-// The host's rate when its whole part is one of the rates the timing was tuned for, else
-// 44100 (98200 is on the list; 88200 and 96000 are not).
-float GuardedSampleRate(float hostRate);
-
 // Level of harmonic stage h (0..15, the copy at h + 2 times a partial's frequency): a curve
 // peaking at 1 at stage 15 * Home, falling to 0 `width` stages away.
 float CalcVolScaleFactor(int h, float home, float spread, float shape);

@@ -7,6 +7,7 @@
 #include <fftw3.h>
 
 #include "framework/rolling_average_bank.h"
+#include "framework/sample_rate.h"
 
 namespace QuelvarEffects {
 namespace Tarnwick {
@@ -32,8 +33,9 @@ class Splitter {
 public:
     static constexpr int kBins = 513;      // bins of a 1024-point real transform
     static constexpr int kAveraged = 512;  // bins 1..511 have a running mean
-    // The longest running mean, in frames: half a second at the highest rate, 98200 Hz.
-    static constexpr int kLongestAverage = 95;
+    // The longest running mean, in frames: half a second at the highest rate, in whole hops of
+    // 512 samples.
+    static constexpr int kLongestAverage = kHighestSupportedRate / 2 / 512;
 
     Splitter();
 

@@ -34,11 +34,7 @@ const ParameterInfo<Program> kParameters[kNumParams] = {
 
 }  // namespace
 
-int GuardedSampleRate(float rate) {
-    if (IsSupportedRate(rate, {11025, 22050, 32000, 44100, 48000, 64000, 98200}))
-        return static_cast<int>(rate);
-    return 44100;
-}
+int GuardedSampleRate(float rate) { return static_cast<int>(SupportedRateOr44100(rate)); }
 
 int AverageLength(float transitionLength, int guardedRate) {
     const float samples = TransitionSeconds(transitionLength) * static_cast<float>(guardedRate);

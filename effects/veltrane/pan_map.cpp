@@ -2,6 +2,7 @@
 // changed, the pan curve over pitch becomes one gain per bin for each channel's filter.
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "effects/veltrane/veltrane.h"
 #include "framework/sample_rate.h"
@@ -11,9 +12,7 @@ namespace QuelvarEffects {
 namespace Veltrane {
 namespace {
 
-// 98200 rather than 88200 or 96000, as the effect has always listed it.
 constexpr float kDefaultBlockSeconds = 0.011609977f;  // 512 / 44100
-constexpr float kDefaultBinWidth = 43.066406f;        // 44100 / 1024
 
 // An interpolation as the bin walk calls it, with the bin number.
 template <class Interpolation>
@@ -25,18 +24,14 @@ struct ForBin {
 
 }  // namespace
 
-bool SupportedRate(float rate) {
-    return IsSupportedRate(rate, {11025, 22050, 32000, 44100, 48000, 64000, 98200});
-}
-
 float BlockSecondsAt(float rate) {
-    return SupportedRate(rate) ? static_cast<float>(kEngineBlock) / rate : kDefaultBlockSeconds;
+    return IsSupportedRate(rate) ? static_cast<float>(kEngineBlock) / rate : kDefaultBlockSeconds;
 }
 
-// Runs while the rate is still the default 44100, so the table always holds 44100 Hz bins.
-void BaseDLL::CreatePitchBins() {
-    const float width =
-        SupportedRate(sampleRate) ? sampleRate * (1.0f / 1024.0f) : kDefaultBinWidth;
+// The bins are as wide as the rate makes them, so a tone takes the pan of its own pitch at
+// every rate the effect supports.
+void BaseDLL::CreatePitchBins(float rate) {
+    const float width = rate * (1.0f / 1024.0f);
     const float inverseLn2 = 1.0f / 0.6931472f;
     for (int k = 0; k < kEngineBlock; ++k) {
         const float m = MAX(static_cast<float>(k) * width, 1.0f);
@@ -44,6 +39,10 @@ void BaseDLL::CreatePitchBins() {
         const auto lg = static_cast<float>(std::log(static_cast<double>(m) * 0.015289024882575384));
         pitchBins[k] = 12.0f * inverseLn2 * lg;
     }
+    pitchBinsRate = rate;
+    // The cached sine weights belong to the old bin pitches.
+    const float none = std::numeric_limits<float>::quiet_NaN();  // equal to no pitch
+    sineWeights.fill({none, none, 0.0f});
 }
 
 bool BaseDLL::PrepareControlPoints(float dt) {
@@ -90,7 +89,12 @@ void BaseDLL::BuildPan() {
         rebuildPending = false;
         shape = interpShape;
     }
-    if (changed || pending) RebuildFilters(n, shape);
+    // A new rate moves every bin to another pitch: the table is made again here, where alone
+    // it is read, and the filters with it. The logarithms cost a few microseconds, once.
+    const float rate = binRate.load(std::memory_order_relaxed);
+    const bool binsMoved = rate != pitchBinsRate;
+    if (binsMoved) CreatePitchBins(rate);
+    if (changed || pending || binsMoved) RebuildFilters(n, shape);
 }
 
 // Bins 0 and 512 stay 0 in both channels. Below the lowest and above the highest point the

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 
+#include "framework/sample_rate.h"
 #include "framework/utilities.h"
 #include "platform/vst/editor.h"
 
@@ -33,7 +33,8 @@ int32_t FirstParameterOf(int point) { return kFirstPointParameter + kCPNumParams
 BaseDLL::BaseDLL(vst::HostCallback host)
     : StreamEffect(host, kNumPrograms, kNumParams, kEffectName),
       criticalSection(CriticalSectionBase::Create()),
-      blockSeconds(BlockSecondsAt(sampleRate)) {
+      blockSeconds(BlockSecondsAt(sampleRate)),
+      binRate(SupportedRateOr44100(sampleRate)) {
     for (int i = 0; i < kNumPrograms; ++i) programs[i] = Program(i);
     curProgram = 0;
     for (int i = 0; i < kMaxControlPoints; ++i)
@@ -47,9 +48,7 @@ BaseDLL::BaseDLL(vst::HostCallback host)
     setInitialDelay(kReportedDelay);
     setUniqueID(kUniqueId);
 
-    const float none = std::numeric_limits<float>::quiet_NaN();  // equal to no pitch
-    sineWeights.fill({none, none, 0.0f});
-    CreatePitchBins();
+    CreatePitchBins(binRate.load(std::memory_order_relaxed));
     leftEngine.SetBeforeProcessDelegate(&panBuildDelegate);
     leftEngine.SetFilterSource(&leftFirSource);
     rightEngine.SetFilterSource(&rightFirSource);
@@ -295,6 +294,7 @@ void BaseDLL::resume() {
 void BaseDLL::setSampleRate(float rate) {
     StreamEffect::setSampleRate(rate);
     blockSeconds.store(BlockSecondsAt(rate), std::memory_order_relaxed);
+    binRate.store(SupportedRateOr44100(rate), std::memory_order_relaxed);
 }
 
 // Audio thread. Both channels run in pieces that end at the engines' block boundaries, so the

@@ -25,9 +25,8 @@ constexpr int kFilterBins = kEngineBlock + 1;
 
 enum Parameter { kNumControlPoints = 0, kInterpShape = 1, kFirstPointParameter = 2 };
 
-// The host rates the LFO timing follows; any other rate is taken as 44100.
-bool SupportedRate(float rate);
-// The LFO time of one engine block at a host rate.
+// The LFO time of one engine block at a host rate; a rate the effect does not support counts
+// as 44100.
 float BlockSecondsAt(float rate);
 
 class BaseDLL : public StreamEffect {
@@ -102,7 +101,7 @@ private:
     template <class Interpolation>
     void WalkBins(int n, Interpolation interpolate);
     class CachedSineInterpolation;
-    void CreatePitchBins();
+    void CreatePitchBins(float rate);
     // The editor is shown the stored values of parameters first..last.
     void ShowParameters(int32_t first, int32_t last);
     EditorHooks* GraphEditor() const { return editorHooks; }
@@ -130,7 +129,8 @@ private:
     // written: a host may hand the right input as the left output.
     std::array<float, kEngineBlock> rightInput;
 
-    std::array<float, kEngineBlock> pitchBins{};  // fixed after construction
+    std::array<float, kEngineBlock> pitchBins{};  // the pitch of each bin at pitchBinsRate
+    float pitchBinsRate = 0.0f;
 
     // Under the lock.
     Program programs[kNumPrograms];
@@ -149,6 +149,7 @@ private:
 
     // Host threads to the audio thread.
     std::atomic<float> blockSeconds;
+    std::atomic<float> binRate;  // the rate the bins are at: the host's, or 44100
 };
 
 }  // namespace Veltrane

@@ -27,10 +27,6 @@ int GrooveCountOf(float numGrooves) {
     return static_cast<int>(8.0f * v + 0.5f) + 2;
 }
 
-float GuardedSampleRate(float hostRate) {
-    return SupportedRateOr44100(hostRate, {11025, 22050, 32000, 44100, 48000, 88200, 96000});
-}
-
 namespace {
 
 void GainText(float v, char* text) { vst::AudioEffect::dB2string(1.2f * v, text, kDbTextSize); }
@@ -114,7 +110,7 @@ void BaseDLL::reset() {
 // Audio thread, once per host block.
 void BaseDLL::startBlock() {
     reconfigure();
-    const float rate = GuardedSampleRate(hostRate.load(std::memory_order_relaxed));
+    const float rate = SupportedRateOr44100(hostRate.load(std::memory_order_relaxed));
     geometry = VocoderGeometry::make(overlaps, rate, kRounding);
     frameSeconds = static_cast<float>(geometry.hop) / rate;
     if (writePos == 0) writePos = geometry.keep;

@@ -44,8 +44,6 @@ struct Program {
 int OverlapsOf(float renderLevel);
 // Number of grooves for a Num Grooves value: 2..10.
 int GrooveCountOf(float numGrooves);
-// The host's rate when its whole part is a rate the effect supports, else 44100.
-float GuardedSampleRate(float hostRate);
 
 // Names, labels, program fields and display texts, by parameter index.
 extern const ParameterInfo<Program> kParameters[kNumParams];

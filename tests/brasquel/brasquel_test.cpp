@@ -1,6 +1,7 @@
 // Brasquel through the interface a host uses: the .so, its dispatcher and processReplacing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <complex>
@@ -35,6 +36,47 @@ double binMagnitude(const std::vector<float>& signal, size_t start, int bin) {
         sum += static_cast<double>(signal[start + n]) *
                std::polar(1.0, -2.0 * M_PI * bin * n / 1024.0);
     return std::abs(sum);
+}
+
+// A signal that repeats every 1024 samples gives every frame the same magnitudes, so in the
+// steady state each of its tones comes out scaled by its bin's gain and nothing else.
+struct Partial {
+    int bin;
+    float amplitude;
+};
+
+// Each partial's gain by the smoothing rule, worked out in double precision: the moving
+// average over the bins k + h - N + 1 .. k + h that lie within 1..511, divided by how many that
+// are; the mix toward it or away from it; the frame scaled so its largest magnitude stays.
+std::vector<double> expectedGains(const std::vector<Partial>& partials, float depth, float width) {
+    const int N = static_cast<int>((width * width) * (width * width) * 1022.0f) + 2;
+    const int h = N / 2;
+    const double F = 2.0 * depth - 1.0;
+    std::vector<double> m(512, 0.0), s(512, 0.0), newM(512, 0.0);
+    for (const Partial& p : partials) m[p.bin] = 512.0 * p.amplitude;
+    for (int k = 1; k <= 511; ++k) {
+        const int first = std::max(k + h - N + 1, 1), last = std::min(k + h, 511);
+        for (int j = first; j <= last; ++j) s[k] += m[j];
+        s[k] /= last - first + 1;
+    }
+    double M = 0.0;
+    for (int k = 1; k <= 511; ++k) M = std::max(M, s[k] < 1e-4 ? 0.0 : m[k] / s[k]);
+    const double g = F >= 0.0 ? 1.0 - F : 1.0 / ((F + 1.0) - M * F);
+    for (int k = 1; k <= 511; ++k) newM[k] = std::max(0.0, g * m[k] + F * s[k]);
+    const double inMax = *std::max_element(m.begin(), m.end());
+    const double outMax = *std::max_element(newM.begin(), newM.end());
+    std::vector<double> gains;
+    for (const Partial& p : partials) gains.push_back(inMax * newM[p.bin] / (outMax * m[p.bin]));
+    return gains;
+}
+
+// Amplitude of the bin-centred tone `bin` in a whole number of 1024-sample periods.
+double toneAmplitude(const std::vector<float>& signal, size_t start, size_t length, int bin) {
+    std::complex<double> sum = 0.0;
+    for (size_t n = 0; n < length; ++n)
+        sum += static_cast<double>(signal[start + n]) *
+               std::polar(1.0, -2.0 * M_PI * bin * static_cast<double>(n) / 1024.0);
+    return 2.0 * std::abs(sum) / length;
 }
 
 }  // namespace
@@ -99,6 +141,37 @@ TEST(Brasquel, DepthHalfPassesTheInputDelayedByOneFrame) {
                 std::max(worst, static_cast<double>(std::fabs(out.left[i] - input[i - kDelay])));
         EXPECT_LT(worst, 1e-5) << "width " << width;
         EXPECT_EQ(out.left, out.right);
+    }
+}
+
+// Between the extremes each tone takes the gain the smoothing rule gives it, near the edges
+// of the spectrum too, where the average spans fewer bins: toward noise the tones meet their
+// neighbours' average, toward tones the quieter ones give way to the loudest.
+TEST(Brasquel, IntermediateDepthAndWidthGiveEachToneItsGain) {
+    const std::vector<Partial> partials = {{3, 0.05f},   {9, 0.02f},   {20, 0.1f},
+                                           {27, 0.03f},  {100, 0.08f}, {180, 0.03f},
+                                           {333, 0.06f}, {505, 0.04f}, {509, 0.02f}};
+    std::vector<float> input(16 * 1024, 0.0f);
+    for (const Partial& p : partials) {
+        const auto tone = binSine(input.size(), p.bin, p.amplitude);
+        for (size_t i = 0; i < input.size(); ++i) input[i] += tone[i];
+    }
+    const struct {
+        float depth, width;
+    } settings[] = {{0.75f, 0.3f}, {0.6f, 0.45f}, {0.9f, 0.6f}, {0.25f, 0.3f}, {0.4f, 0.5f}};
+    for (const auto& setting : settings) {
+        auto plugin = load("Brasquel");
+        plugin->setParameter(kDepth, setting.depth);
+        plugin->setParameter(kWidth, setting.width);
+        const auto out = run(*plugin, input, input);
+        const auto gains = expectedGains(partials, setting.depth, setting.width);
+        for (size_t i = 0; i < partials.size(); ++i) {
+            const double expected = gains[i] * partials[i].amplitude;
+            EXPECT_NEAR(toneAmplitude(out.left, 4096, 8192, partials[i].bin), expected,
+                        1e-3 * partials[i].amplitude)
+                << "depth " << setting.depth << " width " << setting.width << " bin "
+                << partials[i].bin;
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // suspend and resume, sample rate) from another thread while the audio thread is inside a
 // block, and input and output buffers that are the same memory in any combination. None of it
 // may crash an instance, corrupt its state or change what it plays.
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -168,3 +170,35 @@ TEST_P(HostBuffers, AliasedBuffersGiveTheOutputOfSeparateOnes) {
 }
 
 QUELVAR_FOR_EVERY_PLUGIN(HostBuffers);
+
+namespace {
+
+// Bytes of heap the process holds in use.
+size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+}  // namespace
+
+// Hosts' scanners load a plug-in, open an instance, run it, close it and unload the plug-in,
+// over and over in one process. Each unload gives back what the plug-in took, the FFT library's
+// planner tables too (about 160 KB a round, were they kept), so the heap stops growing once the
+// process's own caches have settled: by less than 100 KB over twenty rounds.
+class Unload : public PluginTest {};
+
+TEST_P(Unload, RepeatedLoadAndUnloadDoesNotGrowTheHeap) {
+    const auto input = testSignal(4096);
+    auto round = [&] {
+        auto plugin = fresh();
+        ASSERT_TRUE(plugin.instance);
+        runInBlocks(*plugin, input, {512});
+    };
+    for (int i = 0; i < 3; ++i) round();
+    const size_t before = heapInUse();
+    for (int i = 0; i < 20; ++i) round();
+    const size_t after = heapInUse();
+    EXPECT_LT(static_cast<double>(after) - static_cast<double>(before), 100e3);
+}
+
+QUELVAR_FOR_EVERY_PLUGIN(Unload);

@@ -377,6 +377,73 @@ TEST(Osmalith, HeldSpectrumDecaysAtTheSetHalfLife) {
     }
 }
 
+// A suspend and resume start the stream afresh: nothing of the resonance held before the stop
+// stays to mask what follows, so a quieter note after the restart sounds exactly as it does in
+// a new instance.
+TEST(Osmalith, RestartSoundsAsAFreshInstance) {
+    auto configure = [](const Instance& plugin) {
+        set(plugin, {{kDecayLevel, 1.0f}, {kDecayTime, 0.8f}, {kDryOut, 0.0f}});
+    };
+    const auto loud = binSine(44100, 10, 0.8f);
+    const auto quiet = binSine(44100, 10, 0.1f);
+    auto fresh = load("Osmalith");
+    configure(*fresh);
+    const auto expected = run(*fresh, quiet, quiet);
+
+    auto restarted = load("Osmalith");
+    configure(*restarted);
+    run(*restarted, loud, loud);
+    restarted->suspend();
+    restarted->resume();
+    const auto out = run(*restarted, quiet, quiet);
+    EXPECT_GT(rms(expected.left, 22050, 22050), 0.01);
+    EXPECT_EQ(out.left, expected.left);
+    EXPECT_EQ(out.right, expected.right);
+}
+
+// Once the input stops, the held resonance halves in the same seconds at every standard rate.
+// A rate the effect does not support sounds exactly as 44100.
+TEST(Osmalith, TailHalvesInTheSameSecondsAtEveryRate) {
+    auto configure = [](const Instance& plugin) {
+        set(plugin, {{kAttackTime, 0.0f},
+                     {kAttackLevel, 1.0f},
+                     {kDecayLevel, 1.0f},
+                     {kDecayTime, 0.4728708f},  // a half-life of 0.5 s
+                     {kDryOut, 0.0f},
+                     {kHome, 0.0f},
+                     {kSpread, 0.0f}});
+    };
+    for (double rate : {44100.0, 48000.0, 88200.0, 96000.0, 192000.0}) {
+        const auto end = static_cast<size_t>(rate);
+        const auto input = concat(binSine(end, 10, 0.5f), std::vector<float>(3 * end, 0.0f));
+        auto plugin = load("Osmalith", static_cast<float>(rate));
+        configure(*plugin);
+        const auto out = run(*plugin, input, input).left;
+
+        // Fitted over 2 s, as bins held from different frames beat against each other.
+        const auto window = static_cast<size_t>(rate / 10);
+        const auto step = static_cast<size_t>(rate / 40);
+        double st = 0, sl = 0, stt = 0, stl = 0;
+        int count = 0;
+        for (size_t at = end + 2 * kDelay; at + window < end + 2 * end; at += step, ++count) {
+            const double t = at / rate, level = dB(rms(out, at, window));
+            st += t, sl += level, stt += t * t, stl += t * level;
+        }
+        const double slope = (count * stl - st * sl) / (count * stt - st * st);
+        EXPECT_NEAR(slope, -6.0206 / 0.5, 0.25) << rate;
+    }
+
+    const auto input = concat(binSine(20000, 10, 0.5f), std::vector<float>(20000, 0.0f));
+    auto reference = load("Osmalith");
+    configure(*reference);
+    const auto expected = run(*reference, input, input);
+    for (float rate : {0.0f, -48000.0f, std::nanf(""), 1e12f, 12345.0f, 50000.0f, 384000.0f}) {
+        auto plugin = load("Osmalith", rate);
+        configure(*plugin);
+        EXPECT_EQ(run(*plugin, input, input).left, expected.left) << rate;
+    }
+}
+
 // The host's block size changes nothing in the output, down to the bit: blocks of any length,
 // and a block longer than the size the host announced.
 TEST(Osmalith, OutputDoesNotDependOnTheHostBlockSize) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 using namespace QuelvarEffects::Osmalith;
@@ -50,18 +49,4 @@ TEST(OsmalithAttackLength, FramesInTwiceTheCubeOfAttackTime) {
     for (const auto& c : cases)
         EXPECT_EQ(AttackLength(c.attackTime, c.overlaps, c.rate), c.length)
             << c.attackTime << " " << c.rate;
-}
-
-TEST(OsmalithGuardedRate, OnlyListedRatesAreUsed) {
-    const float inf = std::numeric_limits<float>::infinity();
-    const struct {
-        float host, used;
-    } cases[] = {
-        {11025, 11025}, {22050, 22050},       {32000, 32000},
-        {44100, 44100}, {48000, 48000},       {64000, 64000},
-        {98200, 98200}, {48000.5f, 48000.5f}, {96000, 44100},
-        {88200, 44100}, {0, 44100},           {-1, 44100},
-        {1e30f, 44100}, {inf, 44100},         {std::nanf(""), 44100},
-    };
-    for (const auto& c : cases) EXPECT_EQ(GuardedSampleRate(c.host), c.used) << c.host;
 }

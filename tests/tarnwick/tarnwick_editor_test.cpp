@@ -178,6 +178,29 @@ TEST(LevelMeter, BallisticsAndAfterglow) {
     frame->forget();
 }
 
+// Each column's bottom segment is lit at any level, silence too, so a meter never looks
+// switched off; the segment above it stays dark.
+TEST(LevelMeter, BottomSegmentLitAtSilence) {
+    VSTGUI::CFrame* frame = new VSTGUI::CFrame(VSTGUI::CRect(0, 0, 56, 160), nullptr);
+    LevelMeter meter(VSTGUI::CRect(0, 0, 56, 160), nullptr, frame, "INPUT", "SIGNAL");
+    frame->addView(&meter);
+    meter.remember();
+    meter.setValue(0, 0);
+    frame->idle();
+    // Segment s spans y = 25 + (15 - s) * 124 / 16 to 23 + (16 - s) * 124 / 16; the columns
+    // x = 8..20 and 36..48.
+    for (int x : {14, 42}) {
+        const VSTGUI::CColor bottom = frame->readPixel(x, 144);
+        EXPECT_EQ(bottom.red, 0) << x;
+        EXPECT_EQ(bottom.green, 255) << x;
+        EXPECT_EQ(bottom.blue, 0) << x;
+        const VSTGUI::CColor above = frame->readPixel(x, 136);
+        EXPECT_EQ(above.red + above.green + above.blue, 0) << x;
+    }
+    frame->removeView(&meter, false);
+    frame->forget();
+}
+
 }  // namespace
 
 namespace {

@@ -204,15 +204,18 @@ TEST(Tarnwick, ClickLandsInTheTransientPartAndAHeldToneInTheStablePart) {
 // mean fills: the stable part alone passes the tone unchanged from the first output segment
 // whose two frames both have a full history, N + 1 frames after the first, which is output
 // segment N + 3. N is Transition Len's (1 - v)^2 * 0.5 s in whole 512-sample hops at the
-// supported rate (44100 for any rate not supported).
+// host's rate (44100 for any rate not supported), so at every standard rate the history spans
+// the same seconds, to within a hop.
 TEST(Tarnwick, StablePartFillsInOverTheRunningMeanLength) {
     const struct {
         float length;
         float rate;
         int frames;
     } cases[] = {
-        {1.0f, 44100, 1},  {0.5f, 44100, 10}, {0.0f, 44100, 43}, {0.0f, 22050, 21},
-        {0.0f, 48000, 46}, {0.0f, 98200, 95}, {0.0f, 96000, 43}, {0.0f, 1e12f, 43},
+        {1.0f, 44100, 1},  {0.5f, 44100, 10},   {0.0f, 44100, 43},   {0.0f, 22050, 21},
+        {0.0f, 48000, 46}, {0.0f, 98200, 95},   {0.0f, 1e12f, 43},   {0.5f, 48000, 11},
+        {0.5f, 88200, 21}, {0.5f, 96000, 23},   {0.5f, 192000, 46},  {0.0f, 88200, 86},
+        {0.0f, 96000, 93}, {0.0f, 176400, 172}, {0.0f, 192000, 187}, {0.0f, 8000, 7},
     };
     for (const auto& c : cases) {
         auto plugin = loadWith({{kTransientLevel, 0.0f}, {kTransitionLength, c.length}}, c.rate);
@@ -224,6 +227,12 @@ TEST(Tarnwick, StablePartFillsInOverTheRunningMeanLength) {
             firstClean = segment;
         }
         EXPECT_EQ(firstClean, c.frames + 3) << "length " << c.length << " at " << c.rate;
+        // The rate that counts as 44100, and the one-frame floor, say nothing of seconds.
+        if (c.rate > 200000.0f || c.length == 1.0f) continue;
+        const double hop = kHop / double(c.rate);
+        const double seconds = (1.0 - c.length) * (1.0 - c.length) * 0.5;
+        EXPECT_NEAR((firstClean - 3) * hop, seconds, hop)
+            << "length " << c.length << " at " << c.rate;
     }
 }
 
@@ -235,8 +244,9 @@ TEST(Tarnwick, UnsupportedRatesSoundAs44100) {
     const Settings settings = {{kStableLevel, 0.0f}, {kTransitionLength, 0.0f}};
     auto reference = loadWith(settings);
     const auto expected = run(*reference, input, input).left;
-    const float rates[] = {0.0f,  -1.0f, std::nanf(""), std::numeric_limits<float>::infinity(),
-                           1e12f, 3e9f,  96000.0f,      88200.0f};
+    const float rates[] = {0.0f,     -1.0f, std::nanf(""), std::numeric_limits<float>::infinity(),
+                           1e12f,    3e9f,  12345.0f,      50000.0f,
+                           384000.0f};
     for (float rate : rates) {
         auto plugin = loadWith(settings, rate);
         EXPECT_EQ(run(*plugin, input, input).left, expected) << rate;

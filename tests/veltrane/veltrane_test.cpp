@@ -288,6 +288,58 @@ TEST(Veltrane, StaticShelfPansTonesByTheirPitch) {
     }
 }
 
+// The pan belongs to the tone's pitch, not to its bin: the same tones take the same pans at
+// every standard rate, and a rate the effect does not support sounds exactly as 44100. Between
+// bins the filters follow the curve in straight lines; at 192 kHz the bins are 187.5 Hz apart,
+// which puts a tone at 800 Hz up to 0.01 off its pan.
+TEST(Veltrane, StaticShelfPansTonesAlikeAtEveryRate) {
+    auto tone = [](double hz, double rate) {
+        std::vector<float> signal(static_cast<size_t>(0.4 * rate));
+        for (size_t n = 0; n < signal.size(); ++n)
+            signal[n] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * hz * n / rate));
+        return signal;
+    };
+    for (double rate : {44100.0, 48000.0, 88200.0, 96000.0, 192000.0}) {
+        for (double hz : {800.0, 1500.0, 5000.0}) {
+            auto plugin = load("Veltrane", static_cast<float>(rate));
+            const auto in = tone(hz, rate);
+            const auto out = run(*plugin, in, in);
+            const double pitch = 12.0 * std::log2(hz / 65.406395);
+            const double right = (1.0 + 0.8 - 1.6 * (pitch - 12.0) / 96.0) / 2.0;
+            const std::string what = std::to_string(hz) + " Hz at " + std::to_string(rate);
+            EXPECT_NEAR(SteadyGain(out.right, in, 2048, in.size()), right, 0.015) << what;
+            EXPECT_NEAR(SteadyGain(out.left, in, 2048, in.size()), 1.0 - right, 0.015) << what;
+        }
+    }
+
+    const auto in = noise(20000, 0.5f, 7);
+    auto reference = load("Veltrane");
+    SquarePanLfo(*reference);  // the LFO's step counts as 44100's too
+    const auto expected = run(*reference, in, in);
+    for (float rate : {0.0f, -48000.0f, std::nanf(""), 1e12f, 12345.0f, 50000.0f, 384000.0f}) {
+        auto plugin = load("Veltrane", rate);
+        SquarePanLfo(*plugin);
+        const auto out = run(*plugin, in, in);
+        EXPECT_EQ(out.left, expected.left) << rate;
+        EXPECT_EQ(out.right, expected.right) << rate;
+    }
+}
+
+// An LFO keeps its hertz at every standard rate: a 1 Hz square pan flips after half a second.
+TEST(Veltrane, LfoKeepsItsHertzAtEveryRate) {
+    for (double rate : {44100.0, 48000.0, 88200.0, 96000.0, 192000.0}) {
+        auto plugin = load("Veltrane", static_cast<float>(rate));
+        SquarePanLfo(*plugin);
+        const int blocks = static_cast<int>(0.6 * rate / kBlock);
+        const auto tone = PeakAlignedTone(blocks * kBlock + 1024, 41);
+        const auto out = run(*plugin, tone, tone);
+        int flip = 0;
+        while (flip < blocks && BlockGain(out.right, tone, flip) > 0.5) ++flip;
+        // Block b is filtered with the points as they stand after b + 1 steps.
+        EXPECT_NEAR((flip + 1) * kBlock / rate, 0.5, kBlock / rate) << rate;
+    }
+}
+
 // Between a point hard left at pitch 40 and one hard right above it, a tone at pitch 63.65
 // takes the shape's share of the upper point; moving the upper point from 80 to 100 moves the
 // tone's pan with it.

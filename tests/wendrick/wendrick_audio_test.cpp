@@ -33,6 +33,41 @@ std::vector<float> runMono(const quelvar::host::Instance& instance,
     return run(instance, signal, signal, block).left;
 }
 
+// Semitones from f0 of the loudest component of `out`, read every 512 samples' worth of time
+// at 44100 Hz (the same seconds at any rate), from a window as many seconds long.
+struct PitchTrack {
+    std::vector<double> time, pitch;
+};
+PitchTrack trackPitch(const std::vector<float>& out, double f0, double rate = kRate) {
+    const double scale = rate / kRate;
+    const auto window = static_cast<size_t>(std::lround(2048 * scale));
+    PitchTrack track;
+    for (double at = 4096 * scale; static_cast<size_t>(at) + window <= out.size();
+         at += 512 * scale) {
+        const auto start = static_cast<size_t>(at);
+        track.time.push_back((start + window / 2) / rate);
+        track.pitch.push_back(
+            12.0 * std::log2(loudestFrequency(out, start, static_cast<int>(window), rate) / f0));
+    }
+    return track;
+}
+
+// When the glide passes f0 going its way: each tooth of the sawtooth does so once.
+std::vector<double> crossingsOfF0(const PitchTrack& track, double direction) {
+    std::vector<double> crossings;
+    for (size_t i = 1; i < track.pitch.size(); ++i) {
+        const double a = direction * track.pitch[i - 1], b = direction * track.pitch[i];
+        if (a < 0.0 && b >= 0.0 && b - a < 3.0)
+            crossings.push_back(track.time[i - 1] +
+                                (track.time[i] - track.time[i - 1]) * (-a) / (b - a));
+    }
+    return crossings;
+}
+
+double meanPeriod(const std::vector<double>& crossings) {
+    return (crossings.back() - crossings.front()) / (crossings.size() - 1);
+}
+
 bool allFiniteWithinFullScale(const std::vector<float>& signal) {
     return std::all_of(signal.begin(), signal.end(),
                        [](float s) { return std::isfinite(s) && std::fabs(s) <= 1.0f; });
@@ -122,23 +157,12 @@ TEST(WendrickAudio, GlideRateAndPeriod) {
         const double rate = direction * 48.0 * 0.5 * speedHz(speed) / 2.0;
         const double period = 1.0 / speedHz(speed);
 
-        // Semitones from f0 of the loudest component, every 512 samples.
-        std::vector<double> time, pitch;
-        for (size_t start = 4096; start + 2048 <= out.size(); start += 512) {
-            time.push_back((start + 1024) / kRate);
-            pitch.push_back(12.0 * std::log2(loudestFrequency(out, start, 2048) / f0));
-        }
-        // Each tooth of the sawtooth passes f0 once, going the glide's way.
-        std::vector<double> crossings;
-        for (size_t i = 1; i < pitch.size(); ++i) {
-            const double a = direction * pitch[i - 1], b = direction * pitch[i];
-            if (a < 0.0 && b >= 0.0 && b - a < 3.0)
-                crossings.push_back(time[i - 1] + (time[i] - time[i - 1]) * (-a) / (b - a));
-        }
+        const PitchTrack track = trackPitch(out, f0);
+        const auto& time = track.time;
+        const auto& pitch = track.pitch;
+        const auto crossings = crossingsOfF0(track, direction);
         ASSERT_GE(crossings.size(), 3u) << speed;
-        const double measuredPeriod =
-            (crossings.back() - crossings.front()) / (crossings.size() - 1);
-        EXPECT_NEAR(measuredPeriod, period, 0.02 * period) << speed;
+        EXPECT_NEAR(meanPeriod(crossings), period, 0.02 * period) << speed;
 
         // Slope of pitch against time within 4 semitones of each crossing, pooled over teeth.
         double st = 0.0, sp = 0.0, stt = 0.0, stp = 0.0;
@@ -249,6 +273,25 @@ TEST(WendrickAudio, OutputDoesNotDependOnTheHostBlockSize) {
     EXPECT_EQ(out.left, expected.left);
 }
 
+// The grooves glide through the same hertz in the same seconds at every standard rate: a tone
+// of 1 kHz comes back at 1 kHz once every period of Speed.
+TEST(WendrickAudio, GlideTakesTheSameSecondsAtEveryRate) {
+    const double f0 = 1000.0;
+    const double period = 1.0 / speedHz(0.85f);
+    for (double rate : {44100.0, 48000.0, 88200.0, 96000.0, 192000.0}) {
+        std::vector<float> input(static_cast<size_t>(2 * rate));
+        for (size_t i = 0; i < input.size(); ++i)
+            input[i] = 0.1f * static_cast<float>(std::sin(2.0 * M_PI * f0 * i / rate));
+        auto plugin = load("Wendrick", static_cast<float>(rate));
+        plugin->setParameter(kRenderLevel, 1.0f);
+        plugin->setParameter(kNumGrooves, 0.0f);
+        plugin->setParameter(kSpeed, 0.85f);
+        const auto crossings = crossingsOfF0(trackPitch(runMono(*plugin, input), f0, rate), 1.0);
+        ASSERT_GE(crossings.size(), 3u) << rate;
+        EXPECT_NEAR(meanPeriod(crossings), period, 0.02 * period) << rate;
+    }
+}
+
 // Only the listed rates are used as given: an unlisted rate (or one no int can hold) moves the
 // grooves as 44100 does, while a listed one moves them at its own pace.
 TEST(WendrickAudio, UnlistedSampleRatesCountAs44100) {
@@ -259,8 +302,9 @@ TEST(WendrickAudio, UnlistedSampleRatesCountAs44100) {
         return runMono(*plugin, input);
     };
     const auto expected = at(44100.0f);
-    for (float rate : {64000.0f, 98200.0f, 12345.0f, 1e12f}) EXPECT_EQ(at(rate), expected) << rate;
-    for (float rate : {48000.0f, 96000.0f, 11025.0f}) EXPECT_NE(at(rate), expected) << rate;
+    for (float rate : {12345.0f, 50000.0f, 384000.0f, 1e12f}) EXPECT_EQ(at(rate), expected) << rate;
+    for (float rate : {8000.0f, 48000.0f, 64000.0f, 96000.0f, 98200.0f, 192000.0f})
+        EXPECT_NE(at(rate), expected) << rate;
 }
 
 // The corners of every parameter, at the slowest and fastest frame rates: the stream finishes,

@@ -1,5 +1,6 @@
 // The toolkit's redraw cost: a Veltrane-sized window with many labels, redrawn whole (a window
-// opening) and with one label changed (the common idle).
+// opening) and with one label changed (the common idle); and a small label over a large graph,
+// which a redraw of the label draws whole.
 #include "platform/gui/vstgui.h"
 
 #include <benchmark/benchmark.h>
@@ -47,6 +48,39 @@ void GuiOneLabel(benchmark::State& state) {
     frame->forget();
 }
 BENCHMARK(GuiOneLabel)->Name("Toolkit/one-label-idle");
+
+// A plot of many lines and filled shapes, like Veltrane's graph.
+struct Plot : CView {
+    using CView::CView;
+    void draw(CDrawContext* context) override {
+        context->setFillColor(kBlackCColor);
+        context->drawRect(size, kDrawFilled);
+        context->setFrameColor(kGreenCColor);
+        context->setFillColor(kWhiteCColor);
+        for (int i = 0; i < 200; ++i) {
+            const double x = size.left + (i * 37) % static_cast<int>(size.getWidth());
+            const double y = size.top + (i * 53) % static_cast<int>(size.getHeight());
+            context->drawLine(CPoint(x, size.top), CPoint(size.right - 1 - x / 3, y));
+            if (i % 10 == 0) context->drawEllipse(CRect(x, y, x + 9, y + 9), kDrawFilled);
+        }
+    }
+};
+
+void GuiLabelOverPlot(benchmark::State& state) {
+    CFrame* frame = new CFrame(CRect(0, 0, 640, 454), nullptr);
+    frame->addView(new Plot(CRect(16, 66, 314, 408)));
+    auto* label = new CTextLabel(CRect(200, 80, 290, 96));
+    label->setFont(kNormalFontVerySmall);
+    frame->addView(label);
+    frame->idle();
+    int n = 0;
+    for (auto _ : state) {
+        label->setText(++n % 2 ? "1.5 Hz" : "2.25 Hz");
+        frame->idle();
+    }
+    frame->forget();
+}
+BENCHMARK(GuiLabelOverPlot)->Name("Toolkit/label-over-plot-idle");
 
 void GuiIdleNothingDirty(benchmark::State& state) {
     CFrame* frame = windowWithLabels(96);

@@ -46,7 +46,10 @@ public:
     void setLineStyle(CLineStyle style) { lineStyle = style; }
     CLineStyle getLineStyle() const { return lineStyle; }
 
-    // Drawing is limited to `rect`, within the area the frame is redrawing.
+    // Drawing is limited to `rect`, within the pixels of the view being drawn. A shape's edge
+    // pixels can differ between clips (Cairo's rasteriser takes the clip into account), so the
+    // frame always draws a view under the same clip, and a view should clip by its own state,
+    // never by what is being redrawn.
     void setClipRect(const CRect& rect);
     CRect& getClipRect(CRect& rect) const { return rect = clip; }
     void resetClipRect();
@@ -93,7 +96,7 @@ protected:
     CFontDesc font;
     double lineWidth = 1;
     CLineStyle lineStyle = kLineSolid;
-    CRect clip, limit;  // limit: the frame's redraw area; clip never leaves it
+    CRect clip, limit;  // limit: the drawn view's whole pixels; clip never leaves it
     CPoint pen;
     friend class CFrame;
 };

@@ -70,6 +70,10 @@ CFrame::~CFrame() {
     cairo_surface_destroy(image);
 }
 
+void CFrame::SurfaceRelease::operator()(_cairo_surface* surface) const {
+    cairo_surface_destroy(surface);
+}
+
 bool CFrame::hasWindow() const { return window != nullptr; }
 
 void CFrame::setWindowName(const char* name) {
@@ -246,25 +250,47 @@ void CFrame::redraw() {
     // Views may invalidate while they draw: that goes to the next idle.
     cairo_region_t* areas = cairo_region_copy(pending);
     cairo_region_subtract(pending, pending);
-    CDrawContext context(image);
-    int count = cairo_region_num_rectangles(areas);
-    if (count > 32) {  // many small areas: one pass over their bounds is cheaper
+    if (cairo_region_num_rectangles(areas) > 32) {  // many small areas: one over their bounds
         cairo_rectangle_int_t all;
         cairo_region_get_extents(areas, &all);
-        drawArea(context, CRect(all.x, all.y, all.x + all.width, all.y + all.height));
-    } else {
-        for (int i = 0; i < count; ++i) {
-            cairo_rectangle_int_t r;
-            cairo_region_get_rectangle(areas, i, &r);
-            drawArea(context, CRect(r.x, r.y, r.x + r.width, r.y + r.height));
-        }
+        cairo_region_destroy(areas);
+        areas = cairo_region_create_rectangle(&all);
     }
+    if (!scratch)
+        scratch.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                                 cairo_image_surface_get_width(image),
+                                                 cairo_image_surface_get_height(image)));
+    if (cairo_surface_status(scratch.get()) != CAIRO_STATUS_SUCCESS) {
+        scratch.reset();  // no memory now: the areas wait for a later idle
+        cairo_region_union(pending, areas);
+        cairo_region_destroy(areas);
+        return;
+    }
+    {
+        CDrawContext context(scratch.get());
+        drawAreas(context, areas);
+    }
+    cairo_t* cr = cairo_create(image);
+    for (int i = 0, n = cairo_region_num_rectangles(areas); i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(areas, i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, scratch.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
     cairo_surface_flush(image);
     cairo_region_union(exposed, areas);
     cairo_region_destroy(areas);
 }
 
-void CFrame::drawArea(CDrawContext& context, const CRect& area) {
+// Cairo fills a shape without anti-aliasing onto different edge pixels under different clips,
+// so a view clipped to the areas being redrawn could come out unlike the same view drawn whole.
+// Each view is therefore drawn clipped to its own whole pixels only, into the scratch image
+// where the areas' background has just been laid, and only the areas are copied to the picture.
+void CFrame::drawAreas(CDrawContext& context, const _cairo_region* areas) {
     auto reset = [&context](const CRect& clip) {
         context.limit = clip;
         context.setClipRect(clip);
@@ -276,18 +302,32 @@ void CFrame::drawArea(CDrawContext& context, const CRect& area) {
         context.setLineStyle(kLineSolid);
         context.moveTo(CPoint(0, 0));
     };
-    reset(area);
-    context.setFillColor(kBlackCColor);
-    context.drawRect(area, kDrawFilled);
-    if (background) background->draw(&context, size);
+    const int count = cairo_region_num_rectangles(areas);
+    auto area = [areas](int i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(areas, i, &r);
+        return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+    };
+    for (int i = 0; i < count; ++i) {
+        reset(area(i));
+        context.setFillColor(kBlackCColor);
+        context.drawRect(area(i), kDrawFilled);
+        if (background) background->draw(&context, size);
+    }
 
+    const cairo_rectangle_int_t window = pixelsOf(size);
+    const CRect bounds(window.x, window.y, window.x + window.width, window.y + window.height);
     Held keep(views);
     for (CView* v : keep.list()) {
-        if (v->frame != this || !v->size.rectOverlap(area) || !v->checkUpdate(area)) continue;
+        if (v->frame != this) continue;
+        bool wanted = false;
+        for (int i = 0; i < count && !wanted; ++i)
+            wanted = v->size.rectOverlap(area(i)) && v->checkUpdate(area(i));
+        if (!wanted) continue;
         // Whole pixels: a view's edge pixels belong to it even when its edges are fractional.
         cairo_rectangle_int_t px = pixelsOf(v->size);
         CRect clip(px.x, px.y, px.x + px.width, px.y + px.height);
-        clip.bound(area);
+        clip.bound(bounds);
         reset(clip);
         v->draw(&context);
     }

@@ -119,7 +119,7 @@ private:
                    bool captureHandler);
     void forgetReferencesTo(CView* view);
     void redraw();
-    void drawArea(CDrawContext& context, const CRect& area);
+    void drawAreas(CDrawContext& context, const _cairo_region* areas);
 
     VSTGUIEditorInterface* editor;
     bool parentGiven;
@@ -131,6 +131,11 @@ private:
     CButtonState currentButtons;
     int32_t buttonsDown = 0;
     _cairo_surface* image = nullptr;
+    struct SurfaceRelease {
+        void operator()(_cairo_surface* surface) const;
+    };
+    // Where redraws are drawn before their areas are copied to `image`; made at the first one.
+    std::unique_ptr<_cairo_surface, SurfaceRelease> scratch;
     _cairo_region* pending = nullptr;  // areas to redraw at the next idle
     _cairo_region* exposed = nullptr;  // areas to copy to the window
     class Window;

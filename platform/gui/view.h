@@ -28,7 +28,8 @@ public:
     ~CView() override;
 
     // Called by the frame's idle on the UI thread to paint the view; the context is clipped to
-    // the view's rectangle within the area being redrawn. The default draws the background.
+    // the view's rectangle in whole pixels, whatever part of it is being redrawn. The default
+    // draws the background.
     virtual void draw(CDrawContext* context);
     // Called by the frame's idle on the UI thread before draw: false skips this view for a
     // redraw of `updateRect`. The default: the view's rectangle meets it.

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <functional>
+#include <sstream>
+#include <vector>
 
 using namespace VSTGUI;
 
@@ -184,4 +186,60 @@ TEST(Drawing, EveryStandardFontAndAMissingFamilyDrawText) {
         EXPECT_GT(ink.right - ink.left, 20) << font->getName() << " " << font->getSize();
         frame->forget();
     }
+}
+
+TEST(Drawing, AViewRedrawnInAnyPartEqualsTheViewDrawnWhole) {
+    // A dial like the knob's, in a view with fractional edges, with text and a line over it.
+    const CRect view(3.5, 4, 43.25, 41.5);
+    CFrame* frame = frameWith(
+        view,
+        [](CDrawContext* c, const CRect& r) {
+            const CPoint centre = r.getCenter();
+            const double radius = r.getWidth() / 2, s = 0.70710678;
+            CGraphicsPath* path = c->createGraphicsPath();
+            path->addArc(r, 45, -225, false);
+            path->beginSubpath(CPoint(centre.x - radius * s, centre.y + radius * s));
+            path->addLine(centre);
+            path->addLine(CPoint(centre.x + radius * s, centre.y + radius * s));
+            path->closeSubpath();
+            c->setFillColor(kRedCColor);
+            c->drawGraphicsPath(path, CDrawContext::kPathFilled);
+            path->forget();
+            c->setFrameColor(kGreenCColor);
+            c->drawLine(centre, CPoint(r.left + 5, r.top + 9));
+            c->setFontColor(kWhiteCColor);
+            c->drawString("-6.02", r, kCenterText, true);
+        },
+        48, 48);
+    auto picture = [frame] {
+        const CFrame::Pixels p = frame->getPixels();
+        return std::vector<unsigned char>(p.data, p.data + p.stride * p.height);
+    };
+    const std::vector<unsigned char> whole = picture();
+
+    // Every cut through the view, across and down, redrawn on either side of it, and small
+    // boxes along the dial's edge.
+    std::vector<CRect> areas;
+    for (int cut = 1; cut < 48; ++cut) {
+        areas.push_back(CRect(0, 0, cut, 48));
+        areas.push_back(CRect(cut, 0, 48, 48));
+        areas.push_back(CRect(0, 0, 48, cut));
+        areas.push_back(CRect(0, cut, 48, 48));
+    }
+    for (int x = 0; x < 46; x += 3)
+        for (int y = 0; y < 46; y += 3) areas.push_back(CRect(x, y, x + 3, y + 2));
+    int wrong = 0;
+    std::ostringstream first;
+    for (const CRect& area : areas) {
+        frame->invalidRect(area);
+        frame->idle();
+        if (picture() == whole) continue;
+        if (wrong++ == 0)
+            first << "(" << area.left << "," << area.top << ")-(" << area.right << ","
+                  << area.bottom << ")";
+        frame->invalid();  // the next area starts from the whole picture again
+        frame->idle();
+    }
+    EXPECT_EQ(wrong, 0) << "of " << areas.size() << " areas, the first " << first.str();
+    frame->forget();
 }

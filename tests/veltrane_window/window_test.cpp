@@ -242,7 +242,9 @@ TEST(VeltraneWindow, GraphEditing) {
     EXPECT_EQ(PointCount(w.effect().getParameter(0)), 3);
     EXPECT_TRUE(w.PanelShown(2));
     EXPECT_EQ(w.BoxText(2, 1), "60");
-    EXPECT_TRUE(w.TakeEvents().automations.empty());  // not automation
+    auto events = w.TakeEvents();  // the host hears the new count (PointEditsReachTheHost)
+    ASSERT_EQ(events.automations.size(), 1u);
+    EXPECT_EQ(events.automations[0].index, 0);
     for (int i = 0; i < 4; ++i) w.mouse().click(kPlotLeft + 10, kPlotTop + 290, kLeft);
     EXPECT_EQ(PointCount(w.effect().getParameter(0)), 5);
 
@@ -252,15 +254,17 @@ TEST(VeltraneWindow, GraphEditing) {
     EXPECT_EQ(PointCount(w.effect().getParameter(0)), 4);
     EXPECT_FALSE(w.PanelShown(4));
     EXPECT_FLOAT_EQ(w.effect().getParameter(Param(1, 1)), 0.5f);  // former point 2 at c5
-    EXPECT_TRUE(w.TakeEvents().automations.empty());
+    events = w.TakeEvents();
+    ASSERT_FALSE(events.automations.empty());
+    EXPECT_EQ(events.automations[0].index, 0);
 
-    // A plain drag reports pan and pitch; the disc follows the mouse.
+    // A plain drag reports pan and pitch, in one edit of each; the disc follows the mouse.
     Spot first = HomeOf(w, 0);
     w.mouse().drag(first.x, first.y, kPlotLeft + 51, kPlotTop + 149, kLeft);
-    auto events = w.TakeEvents();
-    ASSERT_FALSE(events.automations.empty());
-    EXPECT_EQ(events.beginEdits, events.endEdits);
-    EXPECT_EQ(events.beginEdits, static_cast<int>(events.automations.size()));  // one bracket each
+    events = w.TakeEvents();
+    ASSERT_GT(events.automations.size(), 2u);
+    EXPECT_EQ(events.beginEdits, 2);
+    EXPECT_EQ(events.endEdits, 2);
     EXPECT_NEAR(w.effect().getParameter(Param(0, 0)), 51.0f / kPw, 1e-6);
     EXPECT_NEAR(w.effect().getParameter(Param(0, 1)), 149.0 / kPh, 1e-6);
     EXPECT_NEAR(HomeOf(w, 0).x, kPlotLeft + 51, 1);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -309,6 +312,58 @@ TEST(VeltraneWindow, GraphEditing) {
     const int before = PointCount(w.effect().getParameter(0));
     w.mouse().click(kPlotLeft - 15, HomeOf(w, 0).y, kRight);
     EXPECT_EQ(PointCount(w.effect().getParameter(0)), before - 1);
+}
+
+// Adding or removing a point on the graph is one edit the host hears: a begin, one automation
+// with the new value and an end for the count and for every point parameter the change moved,
+// and nothing else; so the host's copy of the parameters stays the effect's.
+TEST(VeltraneWindow, PointEditsReachTheHost) {
+    enum Changes { kNothing, kCountAlone, kCountAndMovedPoints };
+    const struct {
+        const char* what;
+        int program;
+        int removePoint;  // -1: a left click on empty plot adds one
+        int countAfter;
+        Changes changes;
+    } steps[] = {
+        {"add a third point", 0, -1, 3, kCountAlone},
+        {"add a fourth", 0, -1, 4, kCountAlone},
+        {"add a fifth", 0, -1, 5, kCountAlone},
+        {"add at five: nothing", 0, -1, 5, kNothing},
+        {"remove the middle one of five", 3, 2, 4, kCountAndMovedPoints},
+        {"remove the first", 3, 0, 3, kCountAndMovedPoints},
+        {"remove the last", 3, 2, 2, kCountAlone},
+    };
+    std::unique_ptr<Window> w;
+    std::vector<float> hostCopy(kNumParams), before(kNumParams);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (!w || w->effect().getProgram() != step.program) {
+            w = std::make_unique<Window>(step.program);
+            for (int i = 0; i < kNumParams; ++i) hostCopy[i] = w->effect().getParameter(i);
+        }
+        for (int i = 0; i < kNumParams; ++i) before[i] = w->effect().getParameter(i);
+        const Spot at = step.removePoint < 0 ? OnPlot(200, 20) : HomeOf(*w, step.removePoint);
+        w->mouse().click(at.x, at.y, step.removePoint < 0 ? kLeft : kRight);
+        ASSERT_EQ(PointCount(w->effect().getParameter(0)), step.countAfter);
+
+        std::map<int32_t, std::string> heard;  // b(egin), a(utomate), e(nd) per parameter
+        for (const auto& call : w->TakeEvents().editorCalls) {
+            heard[call.index] += call.opcode == vst::audioMasterBeginEdit ? 'b'
+                                 : call.opcode == vst::audioMasterEndEdit ? 'e'
+                                                                          : 'a';
+            if (call.opcode == vst::audioMasterAutomate) hostCopy[call.index] = call.value;
+        }
+        std::map<int32_t, std::string> changed;
+        for (int i = 0; i < kNumParams; ++i)
+            if (w->effect().getParameter(i) != before[i]) changed[i] = "bae";
+        EXPECT_EQ(heard, changed);
+        EXPECT_EQ(changed.empty(), step.changes == kNothing);
+        EXPECT_EQ(changed.count(0), step.changes == kNothing ? 0u : 1u);
+        EXPECT_EQ(changed.size() > 1, step.changes == kCountAndMovedPoints);
+        for (int i = 0; i < kNumParams; ++i)
+            EXPECT_EQ(hostCopy[i], w->effect().getParameter(i)) << "parameter " << i;
+    }
 }
 
 // A host raises the count while the window is open: the new panel shows its point, and a

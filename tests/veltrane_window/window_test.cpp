@@ -366,6 +366,27 @@ TEST(VeltraneWindow, PointEditsReachTheHost) {
     }
 }
 
+// A host lowers the count while the user drags a box of the last point: its panel leaves the
+// window, and the edit ends with it rather than staying open in the host.
+TEST(VeltraneWindow, APanelHiddenMidDragEndsItsEdit) {
+    Window w(0);
+    const Spot pitch = FieldCentre(1, 1);
+    w.mouse().press(pitch.x, pitch.y, kLeft);
+    w.mouse().move(pitch.x, pitch.y + 10, kLeft);
+    FromHostThread(w, 0, 0.3f);
+    w.idle();
+    ASSERT_FALSE(w.PanelShown(1));
+    auto events = w.TakeEvents();
+    EXPECT_EQ(events.beginEdits, 1);
+    EXPECT_EQ(events.endEdits, 1);
+    ASSERT_FALSE(events.editorCalls.empty());
+    EXPECT_EQ(events.editorCalls.back().opcode, vst::audioMasterEndEdit);
+    EXPECT_EQ(events.editorCalls.back().index, Param(1, 1));
+    w.mouse().move(pitch.x, pitch.y + 20, kLeft);
+    w.mouse().release(pitch.x, pitch.y + 20, kLeft);
+    EXPECT_TRUE(w.TakeEvents().editorCalls.empty());
+}
+
 // A host raises the count while the window is open: the new panel shows its point, and a
 // click on its box leaves the value as it was.
 TEST(VeltraneWindow, PanelEnteringOnAHostChangeShowsItsPoint) {

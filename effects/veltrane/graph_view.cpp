@@ -215,15 +215,15 @@ void GraphView::SetParameter(int32_t index, float displayValue) {
 // changed and records the edit like any other.
 template <class Change>
 void GraphView::ReportPointEdit(Change change) {
-    float before[kNumParams];
+    float before[kNumParams] = {};
     auto reported = [](int32_t index) {
         return index == kNumControlPoints || index >= kFirstPointParameter;
     };
     for (int32_t i = 0; i < kNumParams; ++i)
         if (reported(i)) before[i] = UnitValue(i);
     change();
-    float after[kNumParams];
-    int32_t changed[kNumParams];
+    float after[kNumParams] = {};
+    int32_t changed[kNumParams] = {};
     int count = 0;
     for (int32_t i = 0; i < kNumParams; ++i) {
         if (!reported(i)) continue;

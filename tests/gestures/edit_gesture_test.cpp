@@ -68,39 +68,31 @@ void Perform(OffscreenEditor& window, Scenario scenario, const ControlCase& cont
     window.move(a.x, a.y, 0);
     switch (scenario) {
     case kPlainDrag:
-        window.press(a.x, a.y, kLeft);
-        window.move(b.x, b.y, kLeft);
-        window.move(c.x, c.y, kLeft);
-        window.release(c.x, c.y, kLeft);
+    case kRightAlone: {
+        const int32_t button = scenario == kRightAlone ? kRight : kLeft;
+        window.press(a.x, a.y, button);
+        window.move(b.x, b.y, button);
+        window.move(c.x, c.y, button);
+        window.release(c.x, c.y, button);
         break;
+    }
     case kSecondButtonLetGoFirst:
+    case kDragButtonLetGoFirst: {
+        const int32_t first = scenario == kSecondButtonLetGoFirst ? kRight : kLeft;
+        const int32_t last = (kLeft | kRight) & ~first;
         window.press(a.x, a.y, kLeft);
         window.move(b.x, b.y, kLeft);
         window.press(b.x, b.y, kLeft | kRight);
         window.move(c.x, c.y, kLeft | kRight);
-        window.release(c.x, c.y, kRight);
-        window.move(b.x, b.y, kLeft);
-        window.release(b.x, b.y, kLeft);
+        window.release(c.x, c.y, first);
+        window.move(b.x, b.y, last);
+        window.release(b.x, b.y, last);
         break;
-    case kDragButtonLetGoFirst:
-        window.press(a.x, a.y, kLeft);
-        window.move(b.x, b.y, kLeft);
-        window.press(b.x, b.y, kLeft | kRight);
-        window.move(c.x, c.y, kLeft | kRight);
-        window.release(c.x, c.y, kLeft);
-        window.move(b.x, b.y, kRight);
-        window.release(b.x, b.y, kRight);
-        break;
+    }
     case kCloseMidDrag:
         window.press(a.x, a.y, kLeft);
         window.move(b.x, b.y, kLeft);
         window.close();
-        break;
-    case kRightAlone:
-        window.press(a.x, a.y, kRight);
-        window.move(b.x, b.y, kRight);
-        window.move(c.x, c.y, kRight);
-        window.release(c.x, c.y, kRight);
         break;
     }
 }

@@ -1,14 +1,135 @@
 #!/usr/bin/env bash
-# Checks that a real host shows every built plug-in's window: builds an Ardour session with all
-# plug-ins on one track whose saved UI state marks each plug-in's window visible, starts Ardour 7
-# on it under Xvfb, and checks that Ardour reopens every editor, that each of our windows is
-# mapped inside Ardour's plug-in window (`xwininfo -root -tree`), and that Ardour stays up.
-# Without Ardour (or Xvfb) the check is skipped.
+# Checks that a real host shows every built plug-in's window and hears its edits: builds an
+# Ardour session with all plug-ins on one track whose saved UI state marks each plug-in's window
+# visible, starts Ardour 7 on it under Xvfb, and checks that Ardour reopens every editor, that
+# each of our windows is mapped inside Ardour's plug-in window (`xwininfo -root -tree`), that a
+# real mouse edit in each window (xdotool: a knob or slider drag; in Veltrane a right click that
+# removes a point) marks Ardour's session changed (a '*' before its main window's title; the
+# session is saved before each edit), and that Ardour stays up.
+# Without Ardour (or Xvfb, xwininfo, xdotool) the check is skipped.
 #
 # usage: scripts/ardour-editors.sh [PLUGIN_DIR]   (default: $QUELVAR_BUILD/plugins, build/plugins)
 #   ARDOUR_CHECK_SECONDS  how long Ardour must stay up with the windows open (default 20)
 #   ARDOUR_CHECK_KEEP     keep the work folder (session, logs, screenshot) for a look
 set -euo pipefail
+
+# Each window's size: our background image's (the host's window adds its toolbar around it).
+declare -A size=([Veltrane]=640x454 [Osmalith]=484x256 [Wendrick]=480x284 [Tarnwick]=288x420
+                 [Brasquel]=208x240)
+# Where Ardour puts each plug-in's window on the 1920x1200 screen, so that none covers another.
+declare -A place=([Veltrane]="0 700" [Tarnwick]="650 700" [Brasquel]="1090 700"
+                  [Osmalith]="1360 0" [Wendrick]="1360 310")
+# The edit made in each window, in its own pixels: "drag x1 y1 x2 y2" with the left button, or
+# "rclick x y".
+declare -A edit=(
+    [Brasquel]="drag 56 150 56 100"  # the Depth knob, upward
+    [Osmalith]="drag 104 215 104 175"  # the Home knob
+    [Tarnwick]="drag 53 350 53 310"  # the first knob of the lower row
+    [Veltrane]="rclick 266 358"  # the disc of the first program's second point: removes it
+    [Wendrick]="drag 20 150 20 110"  # the dry slider
+)
+declare -A edit_name=([drag]="a drag" [rclick]="a right click")
+
+# The part that runs on the virtual display (the script runs itself there): Ardour on the
+# session, our windows awaited, one edit per window, Ardour kept up for the rest of the time.
+# Writes $work/status ("up" or how Ardour ended), $work/tree.txt and $work/edits.txt (one line
+# per window: "heard", "unheard" or "unsaved", then the product).
+on_display() {
+    local work=$1 state=$2 stay_seconds=$3
+    shift 3
+    local products=("$@")
+    ardour --no-announcements --no-splash "$state" >"$work/ardour.log" 2>&1 &
+    local pid=$!
+    local start all product
+    for _ in $(seq 1 60); do
+        sleep 1
+        kill -0 $pid 2>/dev/null || break
+        xwininfo -root -tree >"$work/tree.txt" 2>/dev/null
+        all=1
+        for product in "${products[@]}"; do grep -q "$product" "$work/tree.txt" || all=0; done
+        [[ $all == 1 ]] && break
+    done
+    start=$SECONDS
+    : >"$work/edits.txt"
+    if kill -0 $pid 2>/dev/null; then
+        for product in "${products[@]}"; do
+            [[ -n ${edit[$product]:-} ]] || continue
+            echo "$(edit_heard "$product") $product" >>"$work/edits.txt"
+        done
+    fi
+    local rest=$((stay_seconds - (SECONDS - start)))
+    if ((rest > 0)); then sleep $rest; fi
+    xwininfo -root -tree >"$work/tree.txt" 2>/dev/null
+    command -v import >/dev/null && import -window root "$work/screen.png" 2>/dev/null
+    if kill -0 $pid 2>/dev/null; then
+        echo up >"$work/status"
+        kill $pid 2>/dev/null || true
+        sleep 3
+        kill -9 $pid 2>/dev/null || true
+    else
+        local code=0
+        wait $pid || code=$?
+        echo "exited $code" >"$work/status"
+    fi
+}
+
+# Whether Ardour's title turns to "*..." (want "*") or back (want "") within five seconds.
+title_becomes() {
+    local main=$1 want=$2
+    for _ in $(seq 1 25); do
+        local title
+        title=$(xdotool getwindowname "$main" 2>/dev/null || true)
+        if [[ -n $want && $title == \** ]] || [[ -z $want && -n $title && $title != \** ]]; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# Saves the session (Ctrl+S in Ardour's main window), makes the product's edit in our window
+# and answers whether Ardour marked the session changed.
+edit_heard() {
+    local product=$1 main top ours
+    main=$(xdotool search --name ' - Ardour$' 2>/dev/null | head -n 1 || true)
+    top=$(xdotool search --name "^Quelvar: $product " 2>/dev/null | head -n 1 || true)
+    ours=$(xwininfo -id "${top:-0}" -tree 2>/dev/null | awk '/"Quelvar": /{print $1; exit}' || true)
+    if [[ -z $main || -z $top || -z $ours ]]; then
+        echo unheard
+        return
+    fi
+    xdotool windowfocus "$main" 2>/dev/null || true
+    sleep 0.2
+    xdotool key ctrl+s 2>/dev/null || true
+    if ! title_becomes "$main" ""; then
+        echo unsaved
+        return
+    fi
+    xdotool windowraise "$top" 2>/dev/null || true
+    sleep 0.3
+    local how x1 y1 x2 y2
+    read -r how x1 y1 x2 y2 <<<"${edit[$product]}"
+    {
+        if [[ $how == rclick ]]; then
+            xdotool mousemove --window "$ours" "$x1" "$y1" click 3
+        else
+            xdotool mousemove --window "$ours" "$x1" "$y1" mousedown 1
+            for step in 1 2 3 4; do
+                sleep 0.05
+                xdotool mousemove --window "$ours" $((x1 + (x2 - x1) * step / 4)) \
+                    $((y1 + (y2 - y1) * step / 4))
+            done
+            xdotool mouseup 1
+        fi
+    } 2>/dev/null || true
+    if title_becomes "$main" "*"; then echo heard; else echo unheard; fi
+}
+
+if [[ ${1:-} == --on-display ]]; then
+    shift
+    on_display "$@"
+    exit 0
+fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 plugin_dir=$(cd "${1:-${QUELVAR_BUILD:-$root/build}/plugins}" 2>/dev/null && pwd || true)
@@ -23,6 +144,7 @@ command -v ardour >/dev/null 2>&1 || skip "Ardour is not installed"
 command -v ardour7-lua >/dev/null 2>&1 || skip "ardour7-lua is not installed"
 command -v xvfb-run >/dev/null 2>&1 || skip "xvfb-run is not installed"
 command -v xwininfo >/dev/null 2>&1 || skip "xwininfo is not installed"
+command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed"
 scanner=$(dpkg -L ardour 2>/dev/null | grep '/ardour-vst-scanner$' | head -n 1 || true)
 [[ -n $scanner && -x $scanner ]] || skip "Ardour's VST scanner is not installed"
 
@@ -30,10 +152,6 @@ shopt -s nullglob
 plugins=()
 [[ -n $plugin_dir ]] && plugins=("$plugin_dir"/*.so)
 ((${#plugins[@]} > 0)) || { echo "ardour-editors: no plug-ins in ${1:-build/plugins}; nothing to check"; exit 0; }
-
-# Each window's size: our background image's (the host's window adds its toolbar around it).
-declare -A size=([Veltrane]=640x454 [Osmalith]=484x256 [Wendrick]=480x284 [Tarnwick]=288x420
-                 [Brasquel]=208x240)
 
 work=$(mktemp -d)
 cleanup() {
@@ -43,7 +161,14 @@ trap cleanup EXIT
 
 # A private home: no first-run wizard, the engine starts by itself on the dummy backend.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
-export LXVST_PATH=$plugin_dir VST_PATH=
+# Ardour trusts its scan of a plug-in only when the scan is newer than the file, by whole
+# seconds: a plug-in linked in the second of its scan would be "could not load it". The
+# plug-ins are checked as copies with an old date, which also keeps a rebuild meanwhile out.
+mkdir -p "$work/plugins"
+cp "${plugins[@]}" "$work/plugins/"
+touch -d @946684800 "$work/plugins/"*.so
+plugins=("$work/plugins/"*.so)
+export LXVST_PATH=$work/plugins VST_PATH=
 mkdir -p "$HOME/.config/ardour7"
 touch "$HOME/.config/ardour7/.a7"
 cat >"$HOME/.config/ardour7/config" <<'EOF'
@@ -111,9 +236,11 @@ done
 # it when the session is saved with the windows open: <Window name="P-<route>-<processor>">.
 route=$(grep -o '<Route [^>]*name="Quelvar"[^>]*>' "$state" | grep -o ' id="[0-9]*"' | grep -o '[0-9]*')
 windows=""
-while read -r processor; do
-    windows+="<Window name=\"P-$route-$processor\" visible=\"1\" x-off=\"40\" y-off=\"40\" x-size=\"-1\" y-size=\"-1\" custom-ui=\"1\"/>"
-done < <(grep -o '<Processor id="[0-9]*"[^>]*type="lxvst"' "$state" | grep -o 'id="[0-9]*"' | grep -o '[0-9]*')
+while read -r processor product; do
+    read -r x y <<<"${place[$product]:-40 40}"
+    windows+="<Window name=\"P-$route-$processor\" visible=\"1\" x-off=\"$x\" y-off=\"$y\" x-size=\"-1\" y-size=\"-1\" custom-ui=\"1\"/>"
+done < <(grep -o '<Processor id="[0-9]*" name="[^ "]*[^>]*type="lxvst"' "$state" |
+    sed 's/<Processor id="\([0-9]*\)" name="\([^ "]*\).*/\1 \2/')
 if grep -q '<UI>' "$state"; then
     sed -i "s|<UI>|<UI>$windows|" "$state"
 elif grep -q '<Extra>' "$state"; then
@@ -122,31 +249,9 @@ else
     sed -i "s|</Session>|<Extra><UI>$windows</UI></Extra></Session>|" "$state"
 fi
 
-# Ardour under Xvfb: start it on the session, wait for our windows, then make sure it stays up.
-cat >"$work/run.sh" <<EOF
-#!/usr/bin/env bash
-ardour --no-announcements --no-splash "$state" >"$work/ardour.log" 2>&1 &
-pid=\$!
-for _ in \$(seq 1 60); do
-    sleep 1
-    kill -0 \$pid 2>/dev/null || break
-    xwininfo -root -tree >"$work/tree.txt" 2>/dev/null
-    all=1
-    for product in ${products[*]}; do grep -q "\$product" "$work/tree.txt" || all=0; done
-    [[ \$all == 1 ]] && break
-done
-sleep $stay_seconds
-xwininfo -root -tree >"$work/tree.txt" 2>/dev/null
-command -v import >/dev/null && import -window root "$work/screen.png" 2>/dev/null
-if kill -0 \$pid 2>/dev/null; then
-    echo up >"$work/status"
-    kill \$pid; sleep 3; kill -9 \$pid 2>/dev/null
-else
-    wait \$pid; echo "exited \$?" >"$work/status"
-fi
-EOF
-chmod +x "$work/run.sh"
-timeout $((stay_seconds + 150)) xvfb-run -a -s "-screen 0 1920x1200x24" "$work/run.sh" || true
+# Ardour under Xvfb: the part above that runs on the display.
+timeout $((stay_seconds + 150)) xvfb-run -a -s "-screen 0 1920x1200x24" \
+    "$root/scripts/ardour-editors.sh" --on-display "$work" "$state" "$stay_seconds" "${products[@]}" || true
 
 status=$(cat "$work/status" 2>/dev/null || echo "never started")
 [[ $status == up ]] || fail "Ardour did not stay up with the plug-in windows open ($status)"
@@ -170,6 +275,20 @@ for product in "${products[@]}"; do
     else
         fail "$product: no ${expected} window of ours inside Ardour's plug-in window"
     fi
+done
+
+# Each edit reached Ardour as a change of its session.
+while read -r verdict product; do
+    how=${edit[$product]%% *}
+    case $verdict in
+    heard) echo "ardour-editors: $product: ${edit_name[$how]} in its window marked the session changed" ;;
+    unsaved) fail "$product: Ardour's session could not be saved before the edit" ;;
+    *) fail "$product: Ardour did not hear ${edit_name[$how]} in its window (session not marked changed)" ;;
+    esac
+done <"$work/edits.txt"
+for product in "${products[@]}"; do
+    [[ -z ${edit[$product]:-} ]] || grep -q " $product$" "$work/edits.txt" 2>/dev/null ||
+        fail "$product: no edit was made in its window"
 done
 
 if ((failures > 0)); then

@@ -2,7 +2,8 @@
 # Installs what building, testing and rendering need on a Debian machine.
 #   scripts/install-deps.sh [--with-qtractor]
 # --with-qtractor also installs the real hosts we check against: qtractor, whose plug-in
-# scanner lists our plug-ins, and Ardour, which opens their windows.
+# scanner lists our plug-ins, and Ardour, which opens their windows, with xdotool, which makes
+# a real mouse edit in each of them.
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libfftw3-dev libsndfile1-dev sox
@@ -12,7 +13,7 @@ packages+=(clang-format)
 # Real windows under a virtual X server, and the tools that look at them.
 packages+=(xvfb xauth x11-utils)
 if [[ "${1:-}" == "--with-qtractor" ]]; then
-  packages+=(qtractor ardour)
+  packages+=(qtractor ardour xdotool)
 fi
 # The demo's pictures are spectrograms drawn by sox, put side by side by ImageMagick.
 packages+=(imagemagick)

@@ -7,6 +7,7 @@
 #include "effects/veltrane/point_panel.h"
 #include "effects/veltrane/veltrane.h"
 #include "framework/utilities.h"
+#include "platform/vst/aeffect.h"
 
 namespace QuelvarEffects {
 namespace Veltrane {
@@ -200,12 +201,45 @@ void GraphView::draw(CDrawContext* context) {
 
 // --- mouse ---------------------------------------------------------------------------------------
 
+// The edit of each parameter stays open for the rest of the gesture (beginEdit sends nothing for
+// a parameter already begun); onMouseUp, the drag's end or the window's close ends it.
 void GraphView::SetParameter(int32_t index, float displayValue) {
     setTag(index);
     value = displayValue;  // as it comes: the listener converts it
     beginEdit();
     valueChanged();
+}
+
+// The effect changes the count, and moves the later points down a slot, by itself; the host is
+// told of every parameter whose value that changed, as one edit, so that it marks its session
+// changed and records the edit like any other.
+template <class Change>
+void GraphView::ReportPointEdit(Change change) {
+    float before[kNumParams] = {};
+    auto reported = [](int32_t index) {
+        return index == kNumControlPoints || index >= kFirstPointParameter;
+    };
+    for (int32_t i = 0; i < kNumParams; ++i)
+        if (reported(i)) before[i] = UnitValue(i);
+    change();
+    float after[kNumParams] = {};
+    int32_t changed[kNumParams] = {};
+    int count = 0;
+    for (int32_t i = 0; i < kNumParams; ++i) {
+        if (!reported(i)) continue;
+        after[i] = UnitValue(i);
+        if (after[i] != before[i]) changed[count++] = i;
+    }
+    if (count == 0) return;
+    const int32_t ownTag = getTag();
+    for (int n = 0; n < count; ++n) {
+        setTag(changed[n]);
+        beginEdit();
+    }
+    for (int n = 0; n < count; ++n)
+        effect->callHost(vst::audioMasterAutomate, changed[n], 0, nullptr, after[changed[n]]);
     endEdit();
+    setTag(ownTag);
 }
 
 // Compared as the numbers the panel shows, so a mouse held still reports nothing more even where
@@ -256,11 +290,11 @@ CMouseEventResult GraphView::onMouseDown(CPoint& where, const CButtonState& butt
                 dragStart[1] = UnitValue(ParameterOf(i, kCPPitchLfoFreq));
             }
         } else {
-            effect->AddControlPoint();  // refused at five points
+            ReportPointEdit([this] { effect->AddControlPoint(); });  // refused at five points
         }
     } else if (buttons.isRightButton() && dragPoint < 0) {
         const int i = PointUnder(model, x, y);
-        if (i >= 0) effect->RemoveControlPoint(i);
+        if (i >= 0) ReportPointEdit([this, i] { effect->RemoveControlPoint(i); });
     }
     return kMouseEventHandled;
 }
@@ -273,6 +307,7 @@ CMouseEventResult GraphView::onMouseMoved(CPoint& where, const CButtonState& but
     // gone (a host lowered the count meanwhile).
     if (!buttons.isLeftButton() || dragPoint >= model.numPoints) {
         dragPoint = -1;
+        endEdit();
         return kMouseEventHandled;
     }
     const int k = dragPoint;
@@ -293,6 +328,11 @@ CMouseEventResult GraphView::onMouseMoved(CPoint& where, const CButtonState& but
                         PitchFreqOfDrag(y, home, dragStart[1], scale));
         break;
     }
+    return kMouseEventHandled;
+}
+
+CMouseEventResult GraphView::onMouseUp(CPoint&, const CButtonState&) {
+    endEdit();
     return kMouseEventHandled;
 }
 

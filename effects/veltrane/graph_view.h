@@ -5,6 +5,11 @@
 // them (right click on a disc) and drags them: plain drags move the home position, with control
 // the LFO amplitudes, with shift the LFO frequencies.
 //
+// The host hears each of these as one edit: an added or removed point as one begin, automate
+// and end of every parameter it changed (the count, and the points that moved down a slot); a
+// drag as one begin of each parameter it changes, at its first change, and one end when the
+// mouse gesture ends (every button up, the drag ended by a move, or the window closed).
+//
 // Threads: everything here runs on the UI thread. The view reads the effect through one short
 // hold of the point lock per Update (CopyGraphState) and draws from its own copy.
 #pragma once
@@ -45,6 +50,10 @@ public:
                                           const VSTGUI::CButtonState& buttons) override;
     VSTGUI::CMouseEventResult onMouseMoved(VSTGUI::CPoint& where,
                                            const VSTGUI::CButtonState& buttons) override;
+    // UI thread, when the last button is up: the gesture's edits end. The drag itself ends
+    // only at the next move, so a press before that still finds it.
+    VSTGUI::CMouseEventResult onMouseUp(VSTGUI::CPoint& where,
+                                        const VSTGUI::CButtonState& buttons) override;
     void onIdle() override;
 
 private:
@@ -54,6 +63,8 @@ private:
     void DrawCurve();
     void UpdateHighlightState(DragTypeEnum type, double x, double y);
     void SetParameter(int32_t index, float displayValue);
+    template <class Change>
+    void ReportPointEdit(Change change);
     void ReportIfChanged(int32_t index, float unit);
     float UnitValue(int32_t index) const;
 

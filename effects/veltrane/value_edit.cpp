@@ -57,6 +57,7 @@ void MyValueEdit::draw(CDrawContext* context) {
 
 CMouseEventResult MyValueEdit::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!buttons.isLeftButton()) return CView::onMouseDown(where, buttons);
+    if (dragging) return kMouseEventHandled;  // the drag under way goes on
     dragStart = where;
     dragStartValue = getValue();
     dragging = true;
@@ -84,6 +85,11 @@ CMouseEventResult MyValueEdit::onMouseUp(CPoint&, const CButtonState&) {
         endEdit();
     }
     return kMouseEventHandled;
+}
+
+CMouseEventResult MyValueEdit::onMouseCancel() {
+    dragging = false;
+    return CTextLabel::onMouseCancel();
 }
 
 CMouseEventResult MyValueEdit::onMouseEntered(CPoint&, const CButtonState&) {

@@ -35,6 +35,8 @@ public:
                                              const VSTGUI::CButtonState& buttons) override;
     VSTGUI::CMouseEventResult onMouseExited(VSTGUI::CPoint& where,
                                             const VSTGUI::CButtonState& buttons) override;
+    // UI thread: the box left the frame mid-drag (its panel was hidden); the edit ends.
+    VSTGUI::CMouseEventResult onMouseCancel() override;
 
 private:
     bool highlight = false;  // hover and the graph's highlight share it

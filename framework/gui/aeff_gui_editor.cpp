@@ -1,5 +1,6 @@
 #include "framework/gui/aeff_gui_editor.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gui/bitmap.h"
@@ -52,7 +53,12 @@ bool AEffGUIEditor::open(void* parent) {
     return true;
 }
 
-void AEffGUIEditor::close() { AEffEditor::close(); }
+void AEffGUIEditor::close() {
+    // Ended before the views go: a host in touch mode would otherwise keep the parameter
+    // touched, and go on recording, after the window is gone.
+    while (!openEdits.empty()) endEdit(openEdits.front());
+    AEffEditor::close();
+}
 
 void AEffGUIEditor::idle() {
     uiThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
@@ -77,9 +83,18 @@ bool AEffGUIEditor::onUiThread() const {
 
 bool AEffGUIEditor::hasWindow() const { return frame && frame->hasWindow(); }
 
-void AEffGUIEditor::beginEdit(int32_t index) { effect->callHost(audioMasterBeginEdit, index); }
+void AEffGUIEditor::beginEdit(int32_t index) {
+    if (std::find(openEdits.begin(), openEdits.end(), index) != openEdits.end()) return;
+    openEdits.push_back(index);
+    effect->callHost(audioMasterBeginEdit, index);
+}
 
-void AEffGUIEditor::endEdit(int32_t index) { effect->callHost(audioMasterEndEdit, index); }
+void AEffGUIEditor::endEdit(int32_t index) {
+    auto open = std::find(openEdits.begin(), openEdits.end(), index);
+    if (open == openEdits.end()) return;
+    openEdits.erase(open);
+    effect->callHost(audioMasterEndEdit, index);
+}
 
 void AEffGUIEditor::applyRedraw() { frame->invalid(); }
 

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 #include "framework/gui/parameter_bridge.h"
 #include "platform/gui/frame.h"
@@ -38,6 +39,7 @@ public:
     // drops values stored while closed), then builds `frame` on `parent`.
     bool open(void* parent) override;
     // UI thread: a derived close calls this first, then releases its views and the frame.
+    // An edit still open (a drag under way) ends here: the host gets its endEdit.
     void close() override;
     // UI thread, 20 to 60 times a second: pending parameter values (applyParameter), a
     // requested redraw (applyRedraw), then the frame draws what changed and reads its events.
@@ -50,7 +52,9 @@ public:
     intptr_t offscreenRequest(intptr_t request, void* data) override;
 
     // UI thread, from a control's gesture through the frame: the host's begin and end of an
-    // edit of parameter `index` (audioMasterBeginEdit / audioMasterEndEdit).
+    // edit of parameter `index` (audioMasterBeginEdit / audioMasterEndEdit). The host sees
+    // each edit opened once and closed once: a begin of an index already open and an end of
+    // one not open are not passed on.
     void beginEdit(int32_t index) override;
     void endEdit(int32_t index) override;
 
@@ -77,6 +81,7 @@ protected:
 private:
     QuelvarEffects::ParameterBridge bridge;
     std::atomic<std::thread::id> uiThread{};
+    std::vector<int32_t> openEdits;  // UI thread: indices begun and not yet ended, in order
 };
 
 }  // namespace vst

@@ -101,7 +101,7 @@ void Knob::draw(CDrawContext* context) {
 }
 
 CMouseEventResult Knob::onMouseDown(CPoint& where, const CButtonState& buttons) {
-    if (buttons.getButtonState() & kLButton) {
+    if (!dragging && (buttons.getButtonState() & kLButton)) {
         beginEdit();
         dragStartY = static_cast<int>(where.y);
         dragStartValue = getValue();
@@ -126,6 +126,11 @@ CMouseEventResult Knob::onMouseUp(CPoint&, const CButtonState&) {
         endEdit();
     }
     return kMouseEventHandled;
+}
+
+CMouseEventResult Knob::onMouseCancel() {
+    dragging = false;
+    return CControl::onMouseCancel();
 }
 
 }  // namespace QuelvarEffects

@@ -28,13 +28,15 @@ public:
     // UI thread, from the frame's redraw.
     void draw(VSTGUI::CDrawContext* context) override;
     // UI thread, mouse events. A left press begins an edit; any other press is taken and
-    // ignored, so a right-button drag changes nothing.
+    // ignored, so a right-button drag changes nothing. The drag and its edit last until the
+    // frame reports every button released, or until the knob leaves the frame (cancel).
     VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where,
                                           const VSTGUI::CButtonState& buttons) override;
     VSTGUI::CMouseEventResult onMouseUp(VSTGUI::CPoint& where,
                                         const VSTGUI::CButtonState& buttons) override;
     VSTGUI::CMouseEventResult onMouseMoved(VSTGUI::CPoint& where,
                                            const VSTGUI::CButtonState& buttons) override;
+    VSTGUI::CMouseEventResult onMouseCancel() override;
 
     const char* ValueText() const { return valueText; }
     // Caption band height: the knob's height less its width.

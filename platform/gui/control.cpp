@@ -2,6 +2,7 @@
 
 #include "platform/gui/frame.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace VSTGUI {
@@ -27,17 +28,32 @@ void CControl::valueChanged() {
 }
 
 void CControl::beginEdit() {
-    ++editing;
+    if (std::find(editTags.begin(), editTags.end(), tag) != editTags.end()) return;
+    if (editTags.empty()) editTarget = getFrame() ? getFrame()->getEditor() : nullptr;
+    editTags.push_back(tag);
     if (listener) listener->controlBeginEdit(this);
-    if (CFrame* f = getFrame())
-        if (VSTGUIEditorInterface* editor = f->getEditor()) editor->beginEdit(tag);
+    if (editTarget) editTarget->beginEdit(tag);
 }
 
 void CControl::endEdit() {
-    if (editing > 0) --editing;
-    if (listener) listener->controlEndEdit(this);
-    if (CFrame* f = getFrame())
-        if (VSTGUIEditorInterface* editor = f->getEditor()) editor->endEdit(tag);
+    if (editTags.empty()) return;
+    // Taken first: a listener or editor may start the next gesture from in here.
+    std::vector<int32_t> begun;
+    begun.swap(editTags);
+    VSTGUIEditorInterface* target = editTarget;
+    editTarget = nullptr;
+    const int32_t current = tag;
+    for (int32_t t : begun) {
+        tag = t;  // the listener reads which parameter ends
+        if (listener) listener->controlEndEdit(this);
+        if (target) target->endEdit(t);
+    }
+    tag = current;
+}
+
+CMouseEventResult CControl::onMouseCancel() {
+    endEdit();
+    return kMouseEventHandled;
 }
 
 bool CControl::isTypeOf(const char* name) const {

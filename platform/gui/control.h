@@ -5,10 +5,12 @@
 #include "platform/gui/view.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace VSTGUI {
 
 class CControl;
+class VSTGUIEditorInterface;
 
 // Receives the changes a user makes to a control.
 class CControlListener {
@@ -44,10 +46,18 @@ public:
 
     // UI thread, from the control's own mouse handling: tell the listener, and for a gesture
     // the frame's editor (beginEdit/endEdit with the tag), that the user is editing.
+    // One gesture is one edit per parameter: beginEdit for a tag already begun sends nothing
+    // again, and endEdit ends every tag the gesture began (a control that edits several
+    // parameters sets its tag before each) and sends nothing when none was begun. The end goes
+    // to the editor the begin went to, also when the control has left the frame meanwhile.
     virtual void valueChanged();
     virtual void beginEdit();
     virtual void endEdit();
-    bool isEditing() const { return editing > 0; }
+    bool isEditing() const { return !editTags.empty(); }
+
+    // UI thread: a gesture cut short (the control left the frame holding the mouse) ends its
+    // edit. Controls with drag state of their own clear it too.
+    CMouseEventResult onMouseCancel() override;
 
     bool isTypeOf(const char* name) const override;
     CBaseObject* newCopy() const override { return new CControl(*this); }
@@ -58,7 +68,10 @@ protected:
     float vmax = 1;
     int32_t tag;
     CControlListener* listener;
-    int editing = 0;
+
+private:
+    std::vector<int32_t> editTags;  // begun in this gesture, in order
+    VSTGUIEditorInterface* editTarget = nullptr;
 };
 
 }  // namespace VSTGUI

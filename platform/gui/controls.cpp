@@ -318,7 +318,7 @@ void CVerticalSlider::draw(CDrawContext* context) {
 }
 
 CMouseEventResult CVerticalSlider::onMouseDown(CPoint& where, const CButtonState& buttons) {
-    if (!buttons.isLeftButton()) return kMouseEventNotHandled;
+    if (dragging || !buttons.isLeftButton()) return kMouseEventNotHandled;
     double top = handleTop();
     double handleHeight = handle ? handle->getHeight() : 0;
     bool onHandle = where.y >= top && where.y < top + handleHeight;
@@ -345,6 +345,11 @@ CMouseEventResult CVerticalSlider::onMouseUp(CPoint&, const CButtonState&) {
     dragging = false;
     endEdit();
     return kMouseEventHandled;
+}
+
+CMouseEventResult CVerticalSlider::onMouseCancel() {
+    dragging = false;
+    return CControl::onMouseCancel();
 }
 
 bool CVerticalSlider::isTypeOf(const char* name) const {

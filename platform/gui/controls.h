@@ -133,7 +133,8 @@ enum CSliderStyle : int32_t {
 
 // A handle bitmap that moves over a background bitmap. `minPos` and `maxPos` are the window
 // rows of the handle's top edge at the ends of its travel. A left press on the handle drags it
-// from where it was taken; a press elsewhere first centres it on the pointer.
+// from where it was taken; a press elsewhere first centres it on the pointer. The drag is one
+// edit, until every button is up; the handle follows while the left button is down.
 class CVerticalSlider : public CControl {
 public:
     CVerticalSlider(const CRect& size, CControlListener* listener, int32_t tag, int32_t minPos,
@@ -146,6 +147,7 @@ public:
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseCancel() override;
     bool isTypeOf(const char* name) const override;
     CBaseObject* newCopy() const override { return new CVerticalSlider(*this); }
 

@@ -95,8 +95,15 @@ bool CFrame::removeView(CView* view, bool withForget) {
     if (it == views.end()) return false;
     views.erase(it);
     view->frame = nullptr;
+    const bool heldTheMouse = view == captureView;
     forgetReferencesTo(view);
     invalidRect(view->size);
+    // A view taken out in the middle of its gesture never hears the release: it ends the
+    // gesture now (a control ends its edit), while it is still alive.
+    if (heldTheMouse) {
+        Held keep({view});
+        view->onMouseCancel();
+    }
     if (withForget) view->forget();
     return true;
 }
@@ -158,9 +165,14 @@ void CFrame::updateHover(const CPoint& where, const CButtonState& buttons) {
 
 void CFrame::pressMouse(const CPoint& where, const CButtonState& buttons) {
     mouseLocation = where;
-    currentButtons = buttons;
-    buttonsDown = buttons.getMouseButtons();
-    updateHover(where, buttons);
+    // A press while a view holds the mouse is part of that view's gesture: the view is not
+    // asked again, so no control starts a second edit, and the gesture lasts until every
+    // button is up.
+    const bool inGesture = captureView && !modalView;
+    buttonsDown = buttons.getMouseButtons() | (inGesture ? buttonsDown : 0);
+    currentButtons = CButtonState(buttonsDown | buttons.getModifierState());
+    updateHover(where, currentButtons);
+    if (inGesture) return;
     sendMouse(where, buttons, &CView::onMouseDown, true);
 }
 
@@ -195,13 +207,19 @@ void CFrame::sendMouse(const CPoint& where, const CButtonState& buttons, MouseHa
 
 void CFrame::releaseMouse(const CPoint& where, const CButtonState& buttons) {
     mouseLocation = where;
-    int32_t remaining = buttonsDown & ~buttons.getMouseButtons();
+    // A release that names no button lets go of them all.
+    const int32_t released = buttons.getMouseButtons() ? buttons.getMouseButtons() : buttonsDown;
+    const int32_t remaining = buttonsDown & ~released;
     buttonsDown = remaining;
     currentButtons = CButtonState(remaining | buttons.getModifierState());
     CPoint p = where;
-    if (CView* target = modalView ? modalView : captureView) {
+    if (modalView) {
+        Held keep({modalView});
+        modalView->onMouseUp(p, buttons);
+    } else if (captureView && remaining == 0) {
+        CView* target = captureView;
+        captureView = nullptr;
         Held keep({target});
-        if (remaining == 0 && target == captureView) captureView = nullptr;
         target->onMouseUp(p, buttons);
     }
     updateHover(where, currentButtons);

@@ -10,7 +10,8 @@
 //   redraws what is dirty. `forget()` the frame to close the window and release its views.
 // - Offscreen (tests, pictures): pass a null parent. The frame draws into an image only.
 //   Feed it the mouse with pressMouse / moveMouse / releaseMouse / leaveWindow (buttons and
-//   modifiers as CButtonState bits), set the keys seen at idle with setCurrentButtons, call
+//   modifiers as CButtonState bits; a release names the buttons let go, or none for all of
+//   them), set the keys seen at idle with setCurrentButtons, call
 //   idle() to redraw, then writePng("out.png") or readPixel(x, y).
 // - Views: `addView(view)` hands the frame the view's reference (a new view has one), the
 //   last added on top. `removeView(view, true)` releases it; `removeView(view, false)` gives

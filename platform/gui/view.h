@@ -36,11 +36,16 @@ public:
     virtual bool checkUpdate(const CRect& updateRect);
 
     // Called on the UI thread by the frame's mouse dispatch (idle, or injected offscreen).
-    // A handled press captures the mouse: the moves and the release go to this view until no
-    // button is down. Positions are window coordinates.
+    // A handled press captures the mouse for one gesture, which lasts until no button is down:
+    // the moves go to this view, other buttons pressed meanwhile are part of the gesture and
+    // are not passed on, and onMouseUp comes once, when the last button is released.
+    // Positions are window coordinates.
     virtual CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons);
     virtual CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons);
     virtual CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons);
+    // Called on the UI thread when the view leaves the frame while it holds the mouse: its
+    // gesture ends here, without a release. The view is no longer in the frame.
+    virtual CMouseEventResult onMouseCancel() { return kMouseEventNotHandled; }
     // Called on the UI thread when the view becomes, or stops being, the topmost view under
     // the pointer (also during a drag, and when the pointer leaves the window).
     virtual CMouseEventResult onMouseEntered(CPoint& where, const CButtonState& buttons);

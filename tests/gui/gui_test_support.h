@@ -43,6 +43,10 @@ public:
         note("moved");
         return answer();
     }
+    VSTGUI::CMouseEventResult onMouseCancel() override {
+        note("cancel");
+        return VSTGUI::kMouseEventHandled;
+    }
     VSTGUI::CMouseEventResult onMouseEntered(VSTGUI::CPoint&,
                                              const VSTGUI::CButtonState&) override {
         note("entered");

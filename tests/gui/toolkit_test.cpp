@@ -130,6 +130,34 @@ TEST_F(Dispatch, UnhandledPressFallsThroughAndReleaseNeedsACapture) {
     EXPECT_EQ(log, (Log{"top:exited", "a:entered", "a:moved"}));
 }
 
+// A press captures the mouse for one gesture: other buttons pressed meanwhile reach no view,
+// the release comes once, with the last button (or with a release naming none), and a view
+// taken out of the frame mid-gesture hears the gesture end.
+TEST_F(Dispatch, OneGestureUntilEveryButtonIsUp) {
+    const CButtonState kBoth(kLButton | kRButton);
+    frame->pressMouse(CPoint(50, 50), kLeft);
+    frame->pressMouse(CPoint(50, 50), kBoth);
+    frame->releaseMouse(CPoint(50, 50), kRight);
+    frame->moveMouse(CPoint(55, 55), kLeft);
+    frame->pressMouse(CPoint(55, 55), kRight);  // as a driver may name only the new button
+    frame->releaseMouse(CPoint(55, 55), kLeft);
+    EXPECT_EQ(frame->getMouseCaptureView(), b);
+    frame->releaseMouse(CPoint(55, 55), kRight);
+    EXPECT_EQ(frame->getMouseCaptureView(), nullptr);
+    EXPECT_EQ(log, (Log{"b:entered", "b:down", "b:moved", "b:up"}));
+
+    log.clear();
+    frame->pressMouse(CPoint(50, 50), kBoth);
+    frame->releaseMouse(CPoint(50, 50), CButtonState(0));
+    EXPECT_EQ(frame->getMouseCaptureView(), nullptr);
+    frame->pressMouse(CPoint(50, 50), kLeft);
+    b->remember();
+    frame->removeView(b, true);
+    frame->releaseMouse(CPoint(50, 50), kLeft);
+    EXPECT_EQ(log, (Log{"b:down", "b:up", "b:down", "b:cancel", "a:entered"}));
+    b->forget();
+}
+
 TEST_F(Dispatch, ModifiersAreReadableAtIdle) {
     frame->moveMouse(CPoint(20, 30), CButtonState(kShift));
     frame->setCurrentButtons(CButtonState(kControl | kShift));

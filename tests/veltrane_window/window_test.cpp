@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -242,7 +245,9 @@ TEST(VeltraneWindow, GraphEditing) {
     EXPECT_EQ(PointCount(w.effect().getParameter(0)), 3);
     EXPECT_TRUE(w.PanelShown(2));
     EXPECT_EQ(w.BoxText(2, 1), "60");
-    EXPECT_TRUE(w.TakeEvents().automations.empty());  // not automation
+    auto events = w.TakeEvents();  // the host hears the new count (PointEditsReachTheHost)
+    ASSERT_EQ(events.automations.size(), 1u);
+    EXPECT_EQ(events.automations[0].index, 0);
     for (int i = 0; i < 4; ++i) w.mouse().click(kPlotLeft + 10, kPlotTop + 290, kLeft);
     EXPECT_EQ(PointCount(w.effect().getParameter(0)), 5);
 
@@ -252,15 +257,17 @@ TEST(VeltraneWindow, GraphEditing) {
     EXPECT_EQ(PointCount(w.effect().getParameter(0)), 4);
     EXPECT_FALSE(w.PanelShown(4));
     EXPECT_FLOAT_EQ(w.effect().getParameter(Param(1, 1)), 0.5f);  // former point 2 at c5
-    EXPECT_TRUE(w.TakeEvents().automations.empty());
+    events = w.TakeEvents();
+    ASSERT_FALSE(events.automations.empty());
+    EXPECT_EQ(events.automations[0].index, 0);
 
-    // A plain drag reports pan and pitch; the disc follows the mouse.
+    // A plain drag reports pan and pitch, in one edit of each; the disc follows the mouse.
     Spot first = HomeOf(w, 0);
     w.mouse().drag(first.x, first.y, kPlotLeft + 51, kPlotTop + 149, kLeft);
-    auto events = w.TakeEvents();
-    ASSERT_FALSE(events.automations.empty());
-    EXPECT_EQ(events.beginEdits, events.endEdits);
-    EXPECT_EQ(events.beginEdits, static_cast<int>(events.automations.size()));  // one bracket each
+    events = w.TakeEvents();
+    ASSERT_GT(events.automations.size(), 2u);
+    EXPECT_EQ(events.beginEdits, 2);
+    EXPECT_EQ(events.endEdits, 2);
     EXPECT_NEAR(w.effect().getParameter(Param(0, 0)), 51.0f / kPw, 1e-6);
     EXPECT_NEAR(w.effect().getParameter(Param(0, 1)), 149.0 / kPh, 1e-6);
     EXPECT_NEAR(HomeOf(w, 0).x, kPlotLeft + 51, 1);
@@ -305,6 +312,79 @@ TEST(VeltraneWindow, GraphEditing) {
     const int before = PointCount(w.effect().getParameter(0));
     w.mouse().click(kPlotLeft - 15, HomeOf(w, 0).y, kRight);
     EXPECT_EQ(PointCount(w.effect().getParameter(0)), before - 1);
+}
+
+// Adding or removing a point on the graph is one edit the host hears: a begin, one automation
+// with the new value and an end for the count and for every point parameter the change moved,
+// and nothing else; so the host's copy of the parameters stays the effect's.
+TEST(VeltraneWindow, PointEditsReachTheHost) {
+    enum Changes { kNothing, kCountAlone, kCountAndMovedPoints };
+    const struct {
+        const char* what;
+        int program;
+        int removePoint;  // -1: a left click on empty plot adds one
+        int countAfter;
+        Changes changes;
+    } steps[] = {
+        {"add a third point", 0, -1, 3, kCountAlone},
+        {"add a fourth", 0, -1, 4, kCountAlone},
+        {"add a fifth", 0, -1, 5, kCountAlone},
+        {"add at five: nothing", 0, -1, 5, kNothing},
+        {"remove the middle one of five", 3, 2, 4, kCountAndMovedPoints},
+        {"remove the first", 3, 0, 3, kCountAndMovedPoints},
+        {"remove the last", 3, 2, 2, kCountAlone},
+    };
+    std::unique_ptr<Window> w;
+    std::vector<float> hostCopy(kNumParams), before(kNumParams);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (!w || w->effect().getProgram() != step.program) {
+            w = std::make_unique<Window>(step.program);
+            for (int i = 0; i < kNumParams; ++i) hostCopy[i] = w->effect().getParameter(i);
+        }
+        for (int i = 0; i < kNumParams; ++i) before[i] = w->effect().getParameter(i);
+        const Spot at = step.removePoint < 0 ? OnPlot(200, 20) : HomeOf(*w, step.removePoint);
+        w->mouse().click(at.x, at.y, step.removePoint < 0 ? kLeft : kRight);
+        ASSERT_EQ(PointCount(w->effect().getParameter(0)), step.countAfter);
+
+        std::map<int32_t, std::string> heard;  // b(egin), a(utomate), e(nd) per parameter
+        for (const auto& call : w->TakeEvents().editorCalls) {
+            heard[call.index] += call.opcode == vst::audioMasterBeginEdit ? 'b'
+                                 : call.opcode == vst::audioMasterEndEdit ? 'e'
+                                                                          : 'a';
+            if (call.opcode == vst::audioMasterAutomate) hostCopy[call.index] = call.value;
+        }
+        std::map<int32_t, std::string> changed;
+        for (int i = 0; i < kNumParams; ++i)
+            if (w->effect().getParameter(i) != before[i]) changed[i] = "bae";
+        EXPECT_EQ(heard, changed);
+        EXPECT_EQ(changed.empty(), step.changes == kNothing);
+        EXPECT_EQ(changed.count(0), step.changes == kNothing ? 0u : 1u);
+        EXPECT_EQ(changed.size() > 1, step.changes == kCountAndMovedPoints);
+        for (int i = 0; i < kNumParams; ++i)
+            EXPECT_EQ(hostCopy[i], w->effect().getParameter(i)) << "parameter " << i;
+    }
+}
+
+// A host lowers the count while the user drags a box of the last point: its panel leaves the
+// window, and the edit ends with it rather than staying open in the host.
+TEST(VeltraneWindow, APanelHiddenMidDragEndsItsEdit) {
+    Window w(0);
+    const Spot pitch = FieldCentre(1, 1);
+    w.mouse().press(pitch.x, pitch.y, kLeft);
+    w.mouse().move(pitch.x, pitch.y + 10, kLeft);
+    FromHostThread(w, 0, 0.3f);
+    w.idle();
+    ASSERT_FALSE(w.PanelShown(1));
+    auto events = w.TakeEvents();
+    EXPECT_EQ(events.beginEdits, 1);
+    EXPECT_EQ(events.endEdits, 1);
+    ASSERT_FALSE(events.editorCalls.empty());
+    EXPECT_EQ(events.editorCalls.back().opcode, vst::audioMasterEndEdit);
+    EXPECT_EQ(events.editorCalls.back().index, Param(1, 1));
+    w.mouse().move(pitch.x, pitch.y + 20, kLeft);
+    w.mouse().release(pitch.x, pitch.y + 20, kLeft);
+    EXPECT_TRUE(w.TakeEvents().editorCalls.empty());
 }
 
 // A host raises the count while the window is open: the new panel shows its point, and a

@@ -1,0 +1,147 @@
+// A user's gesture on any control of any window is one edit of each parameter it changes, as the
+// host sees it: one begin, the automations, one end, whatever other buttons are pressed or let
+// go meanwhile and also when the window closes mid-gesture; a press that changes nothing sends
+// nothing. The windows are the built plug-ins, driven offscreen through the dispatcher.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "host/editor_view.h"
+#include "platform/vst/offscreen_editor.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using quelvar::host::HostEvents;
+using quelvar::host::OffscreenEditor;
+
+constexpr int32_t kLeft = vst::kMouseLeft, kRight = vst::kMouseRight;
+
+struct Point {
+    double x, y;
+};
+
+// A control: where a gesture presses (a) and where it heads (c, through the midpoint), and the
+// parameters a left-button gesture and a right-button one edit.
+struct ControlCase {
+    const char* name;
+    const char* product;
+    Point a, c;
+    std::vector<int32_t> leftEdits;
+    std::vector<int32_t> rightEdits;
+    bool editsAtRelease;  // the menu: nothing is chosen until the list is let go or clicked
+};
+
+const ControlCase kControls[] = {
+    {"Brasquel Depth knob", "Brasquel", {56, 150}, {56, 110}, {0}, {}, false},
+    {"Osmalith Home knob", "Osmalith", {104, 215}, {104, 175}, {0}, {}, false},
+    {"Osmalith dry slider", "Osmalith", {20, 150}, {20, 110}, {7}, {}, false},
+    // The list opens above the menu; c is its first entry, the midpoint its third.
+    {"Osmalith Render Level menu", "Osmalith", {414, 228}, {392, 163}, {9}, {}, true},
+    {"Wendrick Render Level menu", "Wendrick", {331, 226}, {294, 160}, {0}, {}, true},
+    // Veltrane's first program has two points. The first one's pitch box, dragged down:
+    {"Veltrane value box", "Veltrane", {412, 116}, {412, 136}, {3}, {}, false},
+    // the second one's pitch LFO shape, which any button steps;
+    {"Veltrane shape cell", "Veltrane", {595, 194}, {595, 174}, {21}, {21}, false},
+    // the second one's disc: a drag moves its pan and pitch, a right click removes it, which
+    // changes the count alone (the last point leaves no slot to move down).
+    {"Veltrane graph", "Veltrane", {266, 358}, {226, 318}, {12, 13}, {0}, false},
+};
+
+enum Scenario {
+    kPlainDrag,
+    kSecondButtonLetGoFirst,
+    kDragButtonLetGoFirst,
+    kCloseMidDrag,
+    kRightAlone
+};
+const char* const kScenarioNames[] = {"plain drag", "second button during the drag",
+                                      "the drag's own button let go first", "close mid-drag",
+                                      "right button alone"};
+
+void Perform(OffscreenEditor& window, Scenario scenario, const ControlCase& control) {
+    const Point a = control.a, c = control.c;
+    const Point b{(a.x + c.x) / 2, (a.y + c.y) / 2};
+    window.move(a.x, a.y, 0);
+    switch (scenario) {
+    case kPlainDrag:
+    case kRightAlone: {
+        const int32_t button = scenario == kRightAlone ? kRight : kLeft;
+        window.press(a.x, a.y, button);
+        window.move(b.x, b.y, button);
+        window.move(c.x, c.y, button);
+        window.release(c.x, c.y, button);
+        break;
+    }
+    case kSecondButtonLetGoFirst:
+    case kDragButtonLetGoFirst: {
+        const int32_t first = scenario == kSecondButtonLetGoFirst ? kRight : kLeft;
+        const int32_t last = (kLeft | kRight) & ~first;
+        window.press(a.x, a.y, kLeft);
+        window.move(b.x, b.y, kLeft);
+        window.press(b.x, b.y, kLeft | kRight);
+        window.move(c.x, c.y, kLeft | kRight);
+        window.release(c.x, c.y, first);
+        window.move(b.x, b.y, last);
+        window.release(b.x, b.y, last);
+        break;
+    }
+    case kCloseMidDrag:
+        window.press(a.x, a.y, kLeft);
+        window.move(b.x, b.y, kLeft);
+        window.close();
+        break;
+    }
+}
+
+// Per parameter, the host's calls in order: b(egin), a(utomate), e(nd).
+std::map<int32_t, std::string> EditsByIndex(const HostEvents& events, size_t from) {
+    std::map<int32_t, std::string> edits;
+    for (size_t i = from; i < events.editorCalls.size(); ++i) {
+        const auto& call = events.editorCalls[i];
+        const char letter = call.opcode == vst::audioMasterBeginEdit  ? 'b'
+                            : call.opcode == vst::audioMasterEndEdit  ? 'e'
+                            : call.opcode == vst::audioMasterAutomate ? 'a'
+                                                                      : '?';
+        edits[call.index] += letter;
+    }
+    return edits;
+}
+
+std::vector<int32_t> Expected(const ControlCase& control, Scenario scenario) {
+    if (scenario == kRightAlone) return control.rightEdits;
+    if (scenario == kCloseMidDrag && control.editsAtRelease) return {};
+    return control.leftEdits;
+}
+
+TEST(EditGestures, EveryGestureIsOneEditOfEachParameterItChanges) {
+    const std::regex oneEdit("ba+e");
+    for (const ControlCase& control : kControls) {
+        for (Scenario scenario : {kPlainDrag, kSecondButtonLetGoFirst, kDragButtonLetGoFirst,
+                                  kCloseMidDrag, kRightAlone}) {
+            SCOPED_TRACE(std::string(control.name) + ", " + kScenarioNames[scenario]);
+            auto plugin = quelvar::test::load(control.product);
+            OffscreenEditor window(*plugin);
+            ASSERT_TRUE(window.open());
+            window.idle();
+            const size_t before = plugin->events().editorCalls.size();
+
+            Perform(window, scenario, control);
+            window.close();
+
+            const auto edits = EditsByIndex(plugin->events(), before);
+            std::vector<int32_t> edited;
+            for (const auto& [index, calls] : edits) {
+                edited.push_back(index);
+                EXPECT_TRUE(std::regex_match(calls, oneEdit))
+                    << "parameter " << index << ": " << calls;
+            }
+            EXPECT_EQ(edited, Expected(control, scenario));
+        }
+    }
+}
+
+}  // namespace

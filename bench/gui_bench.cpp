@@ -1,18 +1,23 @@
 // The toolkit's redraw cost: a Veltrane-sized window with many labels, redrawn whole (a window
-// opening) and with one label changed (the common idle); and a small label over a large graph,
-// which a redraw of the label draws whole.
+// opening) and with one label changed (the common idle); a small label over a large graph,
+// which a redraw of the label draws whole; and the idle with nothing to draw, both offscreen and
+// in a real X11 window, where only the X traffic differs (run it with DISPLAY set, e.g. under
+// xvfb-run).
 #include "platform/gui/vstgui.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
+// After the toolkit: Xlib's macros would break its names.
+#include <X11/Xlib.h>
+
 namespace {
 
 using namespace VSTGUI;
 
-CFrame* windowWithLabels(int count) {
-    CFrame* frame = new CFrame(CRect(0, 0, 640, 454), nullptr);
+CFrame* windowWithLabels(int count, void* parent = nullptr) {
+    CFrame* frame = new CFrame(CRect(0, 0, 640, 454), parent);
     for (int i = 0; i < count; ++i) {
         double x = 10 + (i % 6) * 100, y = 10 + (i / 6) * 20;
         auto* label = new CTextLabel(CRect(x, y, x + 90, y + 16));
@@ -88,5 +93,26 @@ void GuiIdleNothingDirty(benchmark::State& state) {
     frame->forget();
 }
 BENCHMARK(GuiIdleNothingDirty)->Name("Toolkit/idle-nothing-dirty");
+
+// A host's idle timer on an open window that shows nothing new: what it costs the host's UI
+// thread on top of the offscreen idle.
+void GuiWindowIdleNothingDirty(benchmark::State& state) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    ::Window parent =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 640, 454, 0, 0, 0);
+    XMapWindow(display, parent);
+    XSync(display, False);
+    CFrame* frame = windowWithLabels(96, reinterpret_cast<void*>(parent));
+    if (!frame->isWindowOpen()) state.SkipWithError("the window did not open");
+    for (auto _ : state) frame->idle();
+    frame->forget();
+    XDestroyWindow(display, parent);
+    XCloseDisplay(display);
+}
+BENCHMARK(GuiWindowIdleNothingDirty)->Name("Toolkit/window-idle-nothing-dirty");
 
 }  // namespace

@@ -36,9 +36,25 @@ private:
 
 }  // namespace
 
-class CFrame::Window : public X11Window {
+// The X11 window, reporting the user's mouse to the frame as the offscreen input does.
+class CFrame::Window : public WindowEvents, public X11Window {
 public:
-    using X11Window::X11Window;
+    Window(CFrame& frame, void* parent, int width, int height)
+        : X11Window(parent, width, height, *this), frame(frame) {}
+
+private:
+    void pressMouse(const CPoint& where, const CButtonState& buttons) override {
+        frame.pressMouse(where, buttons);
+    }
+    void moveMouse(const CPoint& where, const CButtonState& buttons) override {
+        frame.moveMouse(where, buttons);
+    }
+    void releaseMouse(const CPoint& where, const CButtonState& buttons) override {
+        frame.releaseMouse(where, buttons);
+    }
+    void leaveWindow() override { frame.leaveWindow(); }
+
+    CFrame& frame;
 };
 
 CFrame::CFrame(const CRect& size, void* parentWindow, VSTGUIEditorInterface* editor)
@@ -56,7 +72,7 @@ CFrame::CFrame(const CRect& size, void* parentWindow, VSTGUIEditorInterface* edi
     exposed = cairo_region_create();
     setDirty(true);
     if (parentWindow) {
-        window.reset(new Window(parentWindow, w, h));
+        window.reset(new Window(*this, parentWindow, w, h));
         if (!window->isOpen()) window.reset();
     }
 }
@@ -245,7 +261,7 @@ CButtonState CFrame::getCurrentMouseButtons() {
 }
 
 void CFrame::idle() {
-    if (window) window->readEvents(*this, exposed);
+    if (window) window->readEvents();
     {
         std::vector<CView*> idlers;
         for (CView* v : views)

@@ -4,10 +4,11 @@
 // How to use it (all on the UI thread):
 // - A window in the host: `new CFrame(CRect(0, 0, w, h), parentWindowId, editor)`, where the
 //   parent is the host's X11 window id as a pointer (as effEditOpen passes it). The frame opens
-//   its own display connection and a child window of that size; `hasWindow()` is false when
-//   the parent is not a usable window (the host's X error handler stays as it was). Call
-//   `idle()` from the editor's idle: it reads the window's events, calls the views' onIdle and
-//   redraws what is dirty. `forget()` the frame to close the window and release its views.
+//   a child window of that size on the display connection all our windows share
+//   (x11_window.h); `hasWindow()` is false when the parent is not a usable window (the host's
+//   X error handler stays as it was). Call `idle()` from the editor's idle: it reads the
+//   window's events, calls the views' onIdle and redraws what is dirty; the window appears with
+//   the first idle's picture. `forget()` the frame to close the window and release its views.
 // - Offscreen (tests, pictures): pass a null parent. The frame draws into an image only.
 //   Feed it the mouse with pressMouse / moveMouse / releaseMouse / leaveWindow (buttons and
 //   modifiers as CButtonState bits; a release names the buttons let go, or none for all of

@@ -1,44 +1,130 @@
 #include "platform/gui/x11_window.h"
 
-#include "platform/gui/frame.h"
-
 #include <X11/Xlib.h>
-#include <cairo-xlib.h>
+#include <X11/Xutil.h>
 #include <cairo.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace VSTGUI {
 namespace {
 
-bool errorSeen = false;
-int errorCount = 0;
+// --- our error handler ------------------------------------------------------------------------
+// Xlib has one error handler per process, called on whichever thread reads the failing
+// connection's answers: ours is called for the host's errors on the host's threads too, hence
+// the atomics.
 
-int noteError(Display*, XErrorEvent*) {
-    errorSeen = true;
-    ++errorCount;
-    return 0;
+std::atomic<Display*> ourDisplay{nullptr};
+std::atomic<XErrorHandler> handlerBelow{nullptr};
+std::atomic<bool> handlerChanging{false};
+std::atomic<int> errorCount{0};
+// The request serial of the latest error on our connection (they arrive in serial order).
+std::atomic<unsigned long> lastErrorSerial{0};
+bool handlerInstalled = false;
+
+int takeError(Display* display, XErrorEvent* error) {
+    if (display && display == ourDisplay.load(std::memory_order_acquire)) {
+        lastErrorSerial.store(error->serial, std::memory_order_relaxed);
+        errorCount.fetch_add(1, std::memory_order_relaxed);
+        return 0;
+    }
+    // Putting ourselves in or out is a swap and then a note of what was there: another thread's
+    // error arriving in between waits for the note.
+    XErrorHandler below;
+    while (handlerChanging.load(std::memory_order_acquire) ||
+           !(below = handlerBelow.load(std::memory_order_acquire)))
+        std::this_thread::yield();
+    return below(display, error);
 }
 
-// Our handler for the duration of our own calls; the previous one comes back afterwards.
-class ErrorTrap {
-public:
-    explicit ErrorTrap(Display* display) : display(display) {
-        errorSeen = false;
-        previous = XSetErrorHandler(noteError);
-    }
-    // Waits for the server's answers so their errors arrive while we listen.
-    bool failed() {
-        XSync(display, False);
-        return errorSeen;
-    }
-    ~ErrorTrap() {
-        XSync(display, False);
-        XSetErrorHandler(previous);
-    }
+void installHandler() {
+    if (handlerInstalled) return;  // still in the chain of a handler installed over ours
+    handlerChanging.store(true, std::memory_order_release);
+    handlerBelow.store(XSetErrorHandler(takeError), std::memory_order_release);
+    handlerChanging.store(false, std::memory_order_release);
+    handlerInstalled = true;
+}
 
-private:
-    Display* display;
-    XErrorHandler previous;
+// Puts back the handler we found. One installed over ours since (another plug-in's whose window
+// opened after ours) keeps its place, and us in its chain: it may pass errors on to us, which we
+// pass on below, so our code must outlive the host's unloading of this plug-in.
+void removeHandler() {
+    handlerChanging.store(true, std::memory_order_release);
+    XErrorHandler top = XSetErrorHandler(handlerBelow.load(std::memory_order_acquire));
+    if (top != takeError) XSetErrorHandler(top);
+    handlerChanging.store(false, std::memory_order_release);
+    if (top == takeError) {
+        handlerInstalled = false;
+        return;
+    }
+    Dl_info library;
+    if (dladdr(reinterpret_cast<void*>(&takeError), &library) && library.dli_fname)
+        dlopen(library.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// --- the one connection -----------------------------------------------------------------------
+// UI thread only, like every window. Events for all our windows arrive in one queue: each
+// window's readEvents sorts them into the windows' own queues and takes its own.
+
+struct Connection {
+    Display* display = nullptr;
+    int windows = 0;
+    std::unordered_map<::Window, std::vector<XEvent>> queues;
 };
+Connection shared;
+
+Display* joinConnection() {
+    if (!shared.display) {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) return nullptr;
+        lastErrorSerial.store(0, std::memory_order_relaxed);
+        ourDisplay.store(display, std::memory_order_release);
+        installHandler();
+        shared.display = display;
+    }
+    ++shared.windows;
+    return shared.display;
+}
+
+void leaveConnection() {
+    if (--shared.windows > 0) {
+        XFlush(shared.display);
+        return;
+    }
+    XCloseDisplay(shared.display);  // its last answers may still bring errors of ours
+    ourDisplay.store(nullptr, std::memory_order_release);
+    shared.display = nullptr;
+    shared.queues.clear();
+    removeHandler();
+}
+
+// --- pixels -----------------------------------------------------------------------------------
+
+// `value` (0 to 255) in the bits of `mask`.
+unsigned long scaled(uint32_t value, unsigned long mask) {
+    if (!mask) return 0;
+    const int shift = __builtin_ctzl(mask);
+    const unsigned long bits = mask >> shift;
+    return ((value * bits + 127) / 255) << shift;
+}
+
+// Our picture is rows of native-endian 32-bit 0xAARRGGBB, always opaque. A window whose pixels
+// are laid out the same (nearly every visual in use) takes the rows as they are.
+bool takesOurPixels(const XImage& image) {
+    return image.bits_per_pixel == 32 && image.red_mask == 0xff0000 && image.green_mask == 0xff00 &&
+           image.blue_mask == 0xff;
+}
+
+constexpr int nativeByteOrder = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
+
+// --- input ------------------------------------------------------------------------------------
 
 int32_t buttonBit(unsigned int button) {
     switch (button) {
@@ -65,142 +151,191 @@ int32_t stateBits(unsigned int state) {
 
 }  // namespace
 
-int X11ErrorCount() { return errorCount; }
+int X11ErrorCount() { return errorCount.load(std::memory_order_relaxed); }
 
-X11Window::X11Window(void* parent, int width, int height) : width(width), height(height) {
+unsigned long X11RequestCount() { return shared.display ? NextRequest(shared.display) - 1 : 0; }
+
+X11Window::X11Window(void* parent, int width, int height, WindowEvents& events)
+    : events(events), width(width), height(height) {
     ::Window parentId = static_cast<::Window>(reinterpret_cast<uintptr_t>(parent));
-    if (!parentId) return;
-    display = XOpenDisplay(nullptr);
+    if (!parentId || width <= 0 || height <= 0) return;
+    Display* display = joinConnection();
     if (!display) return;
-    bool ok = false;
+    connected = true;
+    // Errors of the requests from here on fail this window; earlier ones (a window closed after
+    // its host destroyed it) do not.
+    const unsigned long first = NextRequest(display);
     XWindowAttributes attributes;
-    {
-        ErrorTrap trap(display);
-        if (XGetWindowAttributes(display, parentId, &attributes) && !trap.failed()) {
-            XSetWindowAttributes settings{};
-            settings.background_pixmap =
-                None;  // we paint every pixel: no flash of a cleared window
-            settings.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                                  PointerMotionMask | EnterWindowMask | LeaveWindowMask;
-            window =
-                XCreateWindow(display, parentId, 0, 0, width, height, 0, CopyFromParent,
-                              InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &settings);
-            // A name lets `xwininfo -tree` show our window inside the host's.
-            XStoreName(display, window, "Quelvar");
-            XMapWindow(display, window);
-            ok = !trap.failed();
-        }
+    bool ok = XGetWindowAttributes(display, parentId, &attributes) != 0;
+    if (ok) {
+        visual = attributes.visual;
+        depth = attributes.depth;
+        XSetWindowAttributes settings{};
+        settings.background_pixmap = None;  // nothing shows before the first picture
+        settings.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                              EnterWindowMask | LeaveWindowMask;
+        window = XCreateWindow(display, parentId, 0, 0, width, height, 0, CopyFromParent,
+                               InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &settings);
+        picture = XCreatePixmap(display, window, width, height, depth);
+        pictureGc = XCreateGC(display, picture, 0, nullptr);
+        // A name lets `xwininfo -tree` show our window inside the host's.
+        XStoreName(display, window, "Quelvar");
+        XSync(display, False);
+        ok = lastErrorSerial.load(std::memory_order_relaxed) < first;
     }
     if (!ok) {
         shut();
         return;
     }
-    surface = cairo_xlib_surface_create(display, window, attributes.visual, width, height);
+    shared.queues[window];
 }
 
 X11Window::~X11Window() { shut(); }
 
 void X11Window::shut() {
-    if (surface) {
-        cairo_surface_finish(surface);
-        cairo_surface_destroy(surface);
-        surface = nullptr;
+    if (!connected) return;
+    Display* display = shared.display;
+    // The host may have destroyed its window, and ours with it, already: those errors are ours.
+    if (pictureGc) XFreeGC(display, static_cast<GC>(pictureGc));
+    if (picture) XFreePixmap(display, picture);
+    if (window) {
+        XDestroyWindow(display, window);
+        shared.queues.erase(window);
     }
-    if (!display) return;
-    {
-        // The host may have destroyed its window, and ours with it, already.
-        ErrorTrap trap(display);
-        if (window) XDestroyWindow(display, window);
-    }
-    window = 0;
-    XCloseDisplay(display);
-    display = nullptr;
+    pictureGc = nullptr;
+    picture = window = 0;
+    connected = false;
+    leaveConnection();
 }
 
-void X11Window::readEvents(CFrame& frame, _cairo_region* exposed) {
-    if (!display) return;
-    ErrorTrap trap(display);
+void X11Window::readEvents() {
+    if (!window) return;
+    Display* display = shared.display;
     while (XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
+        auto queue = shared.queues.find(event.xany.window);
+        if (queue != shared.queues.end()) queue->second.push_back(event);
+    }
+    std::vector<XEvent> mine;
+    mine.swap(shared.queues[window]);
+    for (size_t i = 0; i < mine.size(); ++i) {
+        const XEvent& event = mine[i];
         switch (event.type) {
-        case Expose: {
-            cairo_rectangle_int_t r{event.xexpose.x, event.xexpose.y, event.xexpose.width,
-                                    event.xexpose.height};
-            cairo_region_union_rectangle(exposed, &r);
-            break;
-        }
         case ButtonPress: {
             int32_t bit = buttonBit(event.xbutton.button);
             if (bit)
-                frame.pressMouse(CPoint(event.xbutton.x, event.xbutton.y),
-                                 CButtonState(stateBits(event.xbutton.state) | bit));
+                events.pressMouse(CPoint(event.xbutton.x, event.xbutton.y),
+                                  CButtonState(stateBits(event.xbutton.state) | bit));
             break;
         }
         case ButtonRelease: {
             int32_t bit = buttonBit(event.xbutton.button);
             if (bit)
-                frame.releaseMouse(
+                events.releaseMouse(
                     CPoint(event.xbutton.x, event.xbutton.y),
                     CButtonState(bit | (stateBits(event.xbutton.state) & kModifierBits)));
             break;
         }
         case MotionNotify: {
-            // Only the latest of consecutive moves matters; a move after a press or
-            // release must stay after it.
-            XEvent next;
-            while (XPending(display) && (XPeekEvent(display, &next), next.type == MotionNotify))
-                XNextEvent(display, &event);
-            frame.moveMouse(CPoint(event.xmotion.x, event.xmotion.y),
-                            CButtonState(stateBits(event.xmotion.state)));
+            // Only the latest of consecutive moves matters; a move after a press or release
+            // must stay after it.
+            while (i + 1 < mine.size() && mine[i + 1].type == MotionNotify) ++i;
+            const XMotionEvent& last = mine[i].xmotion;
+            events.moveMouse(CPoint(last.x, last.y), CButtonState(stateBits(last.state)));
             break;
         }
         case EnterNotify:
-            frame.moveMouse(CPoint(event.xcrossing.x, event.xcrossing.y),
-                            CButtonState(stateBits(event.xcrossing.state)));
+            events.moveMouse(CPoint(event.xcrossing.x, event.xcrossing.y),
+                             CButtonState(stateBits(event.xcrossing.state)));
             break;
         case LeaveNotify:
-            if (event.xcrossing.mode == NotifyNormal) frame.leaveWindow();
+            if (event.xcrossing.mode == NotifyNormal) events.leaveWindow();
             break;
         default: break;
         }
-        if (!display) return;
     }
 }
 
 void X11Window::show(_cairo_surface* image, _cairo_region* area) {
-    if (!surface) return;
-    ErrorTrap trap(display);
-    cairo_t* cr = cairo_create(surface);
-    int count = cairo_region_num_rectangles(area);
+    if (!window) return;
+    Display* display = shared.display;
+    cairo_surface_flush(image);
+    const int imageWidth = cairo_image_surface_get_width(image);
+    const int imageHeight = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    char* pixels = reinterpret_cast<char*>(cairo_image_surface_get_data(image));
+    XImage* whole = XCreateImage(display, static_cast<Visual*>(visual), depth, ZPixmap, 0, pixels,
+                                 imageWidth, imageHeight, 32, stride);
+    if (!whole) return;
+    whole->byte_order = nativeByteOrder;  // Xlib swaps for a server of the other order
+    const bool asTheyAre = takesOurPixels(*whole);
+
+    cairo_rectangle_int_t bounds{0, 0, std::min(width, imageWidth), std::min(height, imageHeight)};
+    cairo_region_t* parts = cairo_region_copy(area);
+    cairo_region_intersect_rectangle(parts, &bounds);
+    const int count = cairo_region_num_rectangles(parts);
     for (int i = 0; i < count; ++i) {
         cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(area, i, &r);
-        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_region_get_rectangle(parts, i, &r);
+        if (asTheyAre) {
+            XPutImage(display, picture, static_cast<GC>(pictureGc), whole, r.x, r.y, r.x, r.y,
+                      r.width, r.height);
+            continue;
+        }
+        XImage* converted = XCreateImage(display, static_cast<Visual*>(visual), depth, ZPixmap, 0,
+                                         nullptr, r.width, r.height, 32, 0);
+        if (!converted) continue;
+        converted->data = static_cast<char*>(
+            std::malloc(static_cast<size_t>(converted->bytes_per_line) * r.height));
+        const unsigned long rgb =
+            converted->red_mask | converted->green_mask | converted->blue_mask;
+        const unsigned long opaque = (depth >= 32 ? ~0ul : (1ul << depth) - 1) & ~rgb;
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < r.width; ++x) {
+                uint32_t argb;
+                std::memcpy(&argb, pixels + static_cast<size_t>(r.y + y) * stride + 4 * (r.x + x),
+                            4);
+                XPutPixel(converted, x, y,
+                          scaled((argb >> 16) & 0xff, converted->red_mask) |
+                              scaled((argb >> 8) & 0xff, converted->green_mask) |
+                              scaled(argb & 0xff, converted->blue_mask) | opaque);
+            }
+        XPutImage(display, picture, static_cast<GC>(pictureGc), converted, 0, 0, r.x, r.y, r.width,
+                  r.height);
+        XDestroyImage(converted);
     }
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    whole->data = nullptr;  // the frame's
+    XDestroyImage(whole);
+
+    // The server may have copied the background when it was set: set it again as it is now.
+    XSetWindowBackgroundPixmap(display, window, picture);
+    if (!mapped) {
+        XMapWindow(display, window);  // the server paints it all from the background
+        mapped = true;
+    } else {
+        for (int i = 0; i < count; ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(parts, i, &r);
+            XClearArea(display, window, r.x, r.y, r.width, r.height, False);
+        }
+    }
+    cairo_region_destroy(parts);
     XFlush(display);
 }
 
 void X11Window::setName(const char* name) {
-    if (!display || !name) return;
-    ErrorTrap trap(display);
-    XStoreName(display, window, name);
-    XFlush(display);
+    if (!window || !name) return;
+    XStoreName(shared.display, window, name);
+    XFlush(shared.display);
 }
 
 void X11Window::queryPointer(CPoint& where, CButtonState& buttons) {
-    if (!display) return;
-    ErrorTrap trap(display);
+    if (!window) return;
     ::Window root, child;
     int rootX, rootY, x, y;
     unsigned int mask;
-    if (XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
+    if (XQueryPointer(shared.display, window, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
         where = CPoint(x, y);
         buttons = CButtonState(stateBits(mask));
     }

@@ -1,7 +1,17 @@
 #pragma once
-// The X11 side of a frame: a child window of the host's window on a display connection of its
-// own. UI thread only. Every X call runs under a temporary error handler that is removed
-// again before returning, so the host's handler never sees our errors and stays installed.
+// The X11 side of a frame: a child window of the host's window. UI thread only.
+//
+// Every window of ours in the process shares one display connection, opened with the first and
+// closed with the last: a host with hundreds of editors open must not use up the X server's
+// clients. While it is open our error handler is installed. It takes the errors of our
+// connection and hands every other error to the handler installed before it, so a host's own X
+// calls, on any of its threads and connections, fail and are reported exactly as without us.
+// (Each plug-in .so carries its own copy of this file, hence its own connection and handler;
+// two copies chain their handlers like any two libraries.)
+//
+// The window's picture lives in a pixmap on the server that is also the window's background:
+// the server paints every exposed part itself, so the window shows its picture as soon as it is
+// mapped and whenever it is uncovered, however late the host's next idle comes.
 #include "platform/gui/buttons.h"
 #include "platform/gui/geometry.h"
 
@@ -9,28 +19,44 @@
 
 struct _cairo_surface;
 struct _cairo_region;
-struct _XDisplay;
 
 namespace VSTGUI {
 
-class CFrame;
+// What a window reports to its owner (the frame): the user's mouse in the toolkit's terms.
+// Called on the UI thread, from X11Window::readEvents only.
+class WindowEvents {
+public:
+    virtual void pressMouse(const CPoint& where, const CButtonState& buttons) = 0;
+    virtual void moveMouse(const CPoint& where, const CButtonState& buttons) = 0;
+    // `buttons`: the button released, with the modifier keys.
+    virtual void releaseMouse(const CPoint& where, const CButtonState& buttons) = 0;
+    virtual void leaveWindow() = 0;
+
+protected:
+    ~WindowEvents() = default;
+};
 
 // X errors our own calls caused since the process started (tests: a clean open, idle and
 // close adds none).
 int X11ErrorCount();
+// Requests sent on our connection so far, 0 while no window is open (tests and benchmarks: an
+// idle that shows nothing new sends none, so it cannot wait on the server).
+unsigned long X11RequestCount();
 
 class X11Window {
 public:
-    // Opens the connection and a mapped child window of `parent` (an X11 window id). On any
-    // failure nothing stays open and isOpen() is false.
-    X11Window(void* parent, int width, int height);
+    // Opens a child window of `parent` (an X11 window id), unmapped until the first show(); it
+    // reports its events to `events`. On any failure nothing stays open and isOpen() is false.
+    X11Window(void* parent, int width, int height, WindowEvents& events);
     ~X11Window();
     bool isOpen() const { return window != 0; }
 
-    // Turns the pending events into the frame's mouse calls; exposed areas join `exposed`.
-    void readEvents(CFrame& frame, _cairo_region* exposed);
-    // Copies `area` of the frame's image to the window.
+    // Turns the window's pending events into calls of its WindowEvents.
+    void readEvents();
+    // Puts `area` of `image` (ARGB32, the window's size) on screen; the first call maps the
+    // window. Sends its requests without waiting for the server.
     void show(_cairo_surface* image, _cairo_region* area);
+    // Asks the server (one round trip).
     void queryPointer(CPoint& where, CButtonState& buttons);
     void setName(const char* name);
 
@@ -41,10 +67,15 @@ private:
     X11Window& operator=(const X11Window&) = delete;
     void shut();
 
-    _XDisplay* display = nullptr;
+    WindowEvents& events;
     unsigned long window = 0;
-    _cairo_surface* surface = nullptr;
+    unsigned long picture = 0;  // the pixmap shown as the window's background
+    void* pictureGc = nullptr;
+    void* visual = nullptr;
+    int depth = 0;
     int width, height;
+    bool mapped = false;
+    bool connected = false;  // holds a share of the connection
 };
 
 }  // namespace VSTGUI

@@ -3,11 +3,15 @@
 namespace vst {
 
 // A host that sends effEditOpen twice gets one window; a null parent or one the editor could
-// not make a window in answers false and leaves nothing open behind.
+// not make a window in answers false and leaves nothing open behind. The window shows its
+// picture before we answer: a host may be slow to send its first idle.
 bool AEffEditor::openFromHost(void* parent) {
     if (isOpen()) close();
     if (!parent) return false;
-    if (open(parent) && hasWindow()) return true;
+    if (open(parent) && hasWindow()) {
+        idle();
+        return true;
+    }
     if (isOpen()) close();
     return false;
 }

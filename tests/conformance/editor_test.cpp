@@ -2,7 +2,6 @@
 // stays the same; opening and closing cold, offscreen and in a real window; and the window
 // opened, idled and closed on the UI thread while the audio thread processes and a third thread
 // automates every parameter and switches programs (run under ThreadSanitizer: *Thread*).
-#include <dirent.h>
 
 #include <atomic>
 #include <memory>
@@ -49,15 +48,6 @@ TEST_P(Editor, OpensAndClosesColdWithItsSizeKnownBefore) {
     EXPECT_EQ(afterHeight, height);
 }
 
-int openFileCount() {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir)) ++count;
-        closedir(dir);
-    }
-    return count;
-}
-
 // A host's scan makes an instance of every plug-in, often hundreds: the editor made with each
 // must not connect to the display (a connection is a socket held open) before its window opens.
 TEST_P(Editor, InstancesConnectToNoDisplayBeforeTheWindowOpens) {
@@ -65,7 +55,7 @@ TEST_P(Editor, InstancesConnectToNoDisplayBeforeTheWindowOpens) {
     std::string error;
     auto library = host::PluginLibrary::open(test::pluginPath(product()), error);
     ASSERT_TRUE(library) << error;
-    const int before = openFileCount();
+    const int before = test::openFileCount();
     std::vector<std::unique_ptr<host::Instance>> instances;
     for (int i = 0; i < 20; ++i) {
         instances.push_back(host::Instance::create(*library));
@@ -74,7 +64,7 @@ TEST_P(Editor, InstancesConnectToNoDisplayBeforeTheWindowOpens) {
         EXPECT_TRUE(host::editorSize(*instances.back(), width, height));
         instances.back()->dispatch(vst::effEditIdle);
     }
-    EXPECT_EQ(openFileCount(), before);
+    EXPECT_EQ(test::openFileCount(), before);
 }
 
 class EditorThreads : public PluginTest {};

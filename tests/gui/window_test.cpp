@@ -1,13 +1,17 @@
-// The frame in a real X11 window (run under Xvfb): the host's error handler is left alone,
-// the window's pixels are the offscreen picture, and open/close cycles leave nothing behind.
+// The frame in a real X11 window: the host's error handler is left alone and gets every error of
+// its own, the window's pixels are the offscreen picture and the server keeps showing them, all
+// our windows share one connection, and open/close cycles leave nothing behind.
 #include "platform/gui/x11_window.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/virtual_display.h"
 
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib's macros would break its headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -17,8 +21,11 @@ namespace {
 
 int hostHandler(Display*, XErrorEvent*) { return 0; }
 
+// A threaded host calls this before any other X call; libX11 1.8 also does it when it loads.
+const Status xlibThreads = XInitThreads();
+
 struct HostWindow {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = quelvar::test::ensureDisplay() ? XOpenDisplay(nullptr) : nullptr;
     Window window = 0;
     HostWindow(int w, int h) {
         if (!display) return;
@@ -41,6 +48,30 @@ struct HostWindow {
     }
     void* id() const { return reinterpret_cast<void*>(window); }
 };
+
+// Pixels of the window that differ from the frame's picture.
+int differingPixels(Display* display, Window window, const CFrame& frame, int w, int h) {
+    XImage* image = XGetImage(display, window, 0, 0, w, h, AllPlanes, ZPixmap);
+    if (!image) return w * h;
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned long p = XGetPixel(image, x, y);
+            CColor c = frame.readPixel(x, y);
+            unsigned long expected = (c.red << 16) | (c.green << 8) | c.blue;
+            if ((p & 0xffffff) != expected) ++differing;
+        }
+    XDestroyImage(image);
+    return differing;
+}
+
+// A red square and a white text: edges and anti-aliased pixels to compare.
+void addSquareAndText(CFrame* frame) {
+    frame->addView(new gui_test::Probe("p", CRect(10, 10, 50, 40), nullptr));
+    auto* label = new CTextLabel(CRect(0, 50, 120, 70), "Quelvar 123");
+    label->setFontColor(kWhiteCColor);
+    frame->addView(label);
+}
 
 void settle(CFrame* frame) {
     for (int i = 0; i < 10; ++i) {
@@ -68,10 +99,7 @@ TEST(Window, ShowsTheOffscreenPictureAndClosesCleanly) {
     if (!host.display) GTEST_SKIP() << "no X display";
     CFrame* frame = new CFrame(CRect(0, 0, 120, 80), host.id());
     ASSERT_TRUE(frame->isWindowOpen());
-    frame->addView(new gui_test::Probe("p", CRect(10, 10, 50, 40), nullptr));
-    auto* label = new CTextLabel(CRect(0, 50, 120, 70), "Quelvar 123");
-    label->setFontColor(kWhiteCColor);
-    frame->addView(label);
+    addSquareAndText(frame);
     settle(frame);
 
     std::vector<Window> children = host.children();
@@ -80,18 +108,7 @@ TEST(Window, ShowsTheOffscreenPictureAndClosesCleanly) {
     ASSERT_TRUE(XFetchName(host.display, children[0], &name));
     EXPECT_STREQ(name, "Quelvar");
     XFree(name);
-    XImage* image = XGetImage(host.display, children[0], 0, 0, 120, 80, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    int differing = 0;
-    for (int y = 0; y < 80; ++y)
-        for (int x = 0; x < 120; ++x) {
-            unsigned long p = XGetPixel(image, x, y);
-            CColor c = frame->readPixel(x, y);
-            unsigned long expected = (c.red << 16) | (c.green << 8) | c.blue;
-            if ((p & 0xffffff) != expected) ++differing;
-        }
-    XDestroyImage(image);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(host.display, children[0], *frame, 120, 80), 0);
     EXPECT_EQ(frame->readPixel(20, 20), kRedCColor);
 
     frame->forget();
@@ -161,4 +178,178 @@ TEST(Window, HostDestroyingItsWindowFirstIsSurvived) {
     EXPECT_EQ(XSetErrorHandler(nullptr), &hostHandler);
     host.window =
         XCreateSimpleWindow(host.display, DefaultRootWindow(host.display), 0, 0, 10, 10, 0, 0, 0);
+}
+
+// The host hides and shows its window, or uncovers ours, long before its next idle: the server
+// paints our picture by itself.
+TEST(Window, ServerRepaintsTheWindowWithoutAnIdle) {
+    HostWindow host(160, 90);
+    if (!host.display) GTEST_SKIP() << "no X display";
+    CFrame* frame = new CFrame(CRect(0, 0, 120, 80), host.id());
+    ASSERT_TRUE(frame->isWindowOpen());
+    addSquareAndText(frame);
+    settle(frame);
+    Window child = host.children().at(0);
+    ASSERT_EQ(differingPixels(host.display, child, *frame, 120, 80), 0);
+
+    XUnmapWindow(host.display, host.window);
+    XSync(host.display, False);
+    XMapWindow(host.display, host.window);
+    XSync(host.display, False);
+    EXPECT_EQ(differingPixels(host.display, child, *frame, 120, 80), 0) << "after a map";
+
+    Window cover = XCreateSimpleWindow(host.display, host.window, 0, 0, 160, 90, 0, 0, 0xffffff);
+    XMapWindow(host.display, cover);
+    XSync(host.display, False);
+    XDestroyWindow(host.display, cover);
+    XSync(host.display, False);
+    EXPECT_EQ(differingPixels(host.display, child, *frame, 120, 80), 0) << "uncovered";
+    frame->forget();
+}
+
+// A host idles every open window 20 to 60 times a second: one that shows nothing new must not
+// wait on the server, nor send it anything.
+TEST(Window, IdleWithNothingNewSendsNothing) {
+    HostWindow host(100, 100);
+    if (!host.display) GTEST_SKIP() << "no X display";
+    CFrame* frame = new CFrame(CRect(0, 0, 80, 60), host.id());
+    ASSERT_TRUE(frame->isWindowOpen());
+    auto* probe = new gui_test::Probe("p", CRect(10, 10, 40, 40), nullptr);
+    frame->addView(probe);
+    settle(frame);
+    const unsigned long before = X11RequestCount();
+    for (int i = 0; i < 20; ++i) frame->idle();
+    EXPECT_EQ(X11RequestCount(), before);
+
+    // Something new is sent, and shown.
+    probe->color = kBlueCColor;
+    probe->setDirty(true);
+    frame->idle();
+    EXPECT_GT(X11RequestCount(), before);
+    // The server takes our connection's requests in its own time: look until it has.
+    Window child = host.children().at(0);
+    int differing = -1;
+    for (int i = 0; i < 100 && differing != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(i ? 20 : 0));
+        differing = differingPixels(host.display, child, *frame, 80, 60);
+    }
+    EXPECT_EQ(differing, 0);
+    frame->forget();
+}
+
+// A host with hundreds of editors open holds one connection of ours, released with the last.
+TEST(Window, ThreeHundredWindowsShareOneConnection) {
+    HostWindow host(100, 100);
+    if (!host.display) GTEST_SKIP() << "no X display";
+    const int filesBefore = quelvar::test::openFileCount();
+    std::vector<CFrame*> frames;
+    int failed = 0;
+    for (int i = 0; i < 300; ++i) {
+        frames.push_back(new CFrame(CRect(0, 0, 20, 20), host.id()));
+        if (!frames.back()->isWindowOpen()) ++failed;
+        frames.back()->idle();
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(quelvar::test::openFileCount(), filesBefore + 1);
+    EXPECT_EQ(host.children().size(), 300u);
+    for (CFrame* frame : frames) frame->forget();
+    EXPECT_EQ(quelvar::test::openFileCount(), filesBefore);
+    EXPECT_EQ(X11RequestCount(), 0u);
+    XSync(host.display, False);
+    EXPECT_TRUE(host.children().empty());
+}
+
+// The events of one window reach its own views only, whichever window idles first.
+TEST(Window, EachWindowGetsItsOwnEvents) {
+    HostWindow host(100, 100);
+    if (!host.display) GTEST_SKIP() << "no X display";
+    std::vector<std::string> log;
+    CFrame* first = new CFrame(CRect(0, 0, 40, 40), host.id());
+    CFrame* second = new CFrame(CRect(0, 0, 40, 40), host.id());
+    first->addView(new gui_test::Probe("first", CRect(0, 0, 40, 40), &log));
+    second->addView(new gui_test::Probe("second", CRect(0, 0, 40, 40), &log));
+    settle(first);
+    settle(second);
+    std::vector<Window> children = host.children();
+    ASSERT_EQ(children.size(), 2u);  // stacking order: the second on top
+    for (Window child : children) {
+        XEvent event{};
+        event.type = ButtonPress;
+        event.xbutton.window = child;
+        event.xbutton.display = host.display;
+        event.xbutton.x = event.xbutton.y = 5;
+        event.xbutton.button = Button1;
+        event.xbutton.same_screen = True;
+        XSendEvent(host.display, child, False, ButtonPressMask, &event);
+    }
+    XSync(host.display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    second->idle();
+    EXPECT_EQ(log, (std::vector<std::string>{"second:entered", "second:down"}));
+    first->idle();
+    second->idle();
+    EXPECT_EQ(log, (std::vector<std::string>{"second:entered", "second:down", "first:entered",
+                                             "first:down"}));
+    first->forget();
+    second->forget();
+}
+
+// A host thread makes failing X calls on its own connection while our windows open and close,
+// one at a time (so our connection, and our error handler with it, comes and goes each time):
+// every one of the host's errors reaches the host's handler, and none of ours does.
+namespace {
+
+std::atomic<Display*> hostsFailingDisplay{nullptr};
+std::atomic<long> hostErrorsSeen{0};
+std::atomic<long> otherErrorsSeen{0};
+
+int hostCountsErrors(Display* display, XErrorEvent*) {
+    (display == hostsFailingDisplay.load() ? hostErrorsSeen : otherErrorsSeen).fetch_add(1);
+    return 0;
+}
+
+}  // namespace
+
+TEST(WindowThreads, HostErrorsOnItsOwnThreadStayTheHosts) {
+    HostWindow host(100, 100);
+    if (!host.display) GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(xlibThreads);
+    hostErrorsSeen = otherErrorsSeen = 0;
+    XErrorHandler before = XSetErrorHandler(hostCountsErrors);
+    Display* failing = XOpenDisplay(nullptr);
+    ASSERT_NE(failing, nullptr);
+    hostsFailingDisplay = failing;
+    Window gone = XCreateSimpleWindow(failing, DefaultRootWindow(failing), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(failing, gone);
+    XSync(failing, False);
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> failedCalls{0};
+    std::thread hostThread([&] {
+        while (!stop) {
+            XMapWindow(failing, gone);
+            XSync(failing, False);
+            ++failedCalls;
+        }
+    });
+    while (failedCalls < 10) std::this_thread::yield();
+
+    const int ourErrors = X11ErrorCount();
+    int failedOpens = 0;
+    for (int i = 0; i < 300; ++i) {
+        CFrame* frame = new CFrame(CRect(0, 0, 40, 30), host.id());
+        if (!frame->isWindowOpen()) ++failedOpens;
+        frame->addView(new gui_test::Probe("p", CRect(0, 0, 10, 10), nullptr));
+        frame->idle();
+        frame->forget();
+    }
+    stop = true;
+    hostThread.join();
+
+    EXPECT_EQ(failedOpens, 0);
+    EXPECT_EQ(hostErrorsSeen.load(), failedCalls.load());
+    EXPECT_EQ(otherErrorsSeen.load(), 0);
+    EXPECT_EQ(X11ErrorCount(), ourErrors);
+    EXPECT_EQ(XSetErrorHandler(before), &hostCountsErrors);
+    XCloseDisplay(failing);
 }

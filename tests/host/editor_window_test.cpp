@@ -56,12 +56,13 @@ host::Picture offscreenPicture(const host::Instance& instance) {
     return picture;
 }
 
-// Idles the real window until its pixels match `expected` (the X server shows what a second
-// connection drew a moment later), at most about two seconds.
-bool windowShows(host::WindowHost& window, const host::Picture& expected, int64_t& different) {
+// Idles the real window (or only waits, with `idling` false) until its pixels match `expected`
+// (the X server shows what a second connection drew a moment later), at most about two seconds.
+bool windowShows(host::WindowHost& window, const host::Picture& expected, int64_t& different,
+                 bool idling = true) {
     host::Picture shown;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        window.idle();
+        if (idling) window.idle();
         if (window.grab(shown) && (different = host::countDifferentPixels(shown, expected)) == 0)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -98,6 +99,22 @@ TEST_P(EditorWindow, OpensIdlesAndClosesAHundredTimesShowingTheOffscreenPicture)
     window.reset();
     EXPECT_EQ(xErrors, 0);
     EXPECT_TRUE(handler.stillOurs());
+}
+
+// A host may be slow to send its first idle: the window shows its picture from the open on.
+TEST_P(EditorWindow, ShowsItsPictureBeforeTheFirstIdle) {
+    if (!test::ensureDisplay()) GTEST_SKIP() << "no X display and no Xvfb";
+    HostErrorHandler handler;
+    auto plugin = test::load(GetParam());
+    const host::Picture expected = offscreenPicture(*plugin);
+    std::string error;
+    auto window = host::WindowHost::create(*plugin, error);
+    ASSERT_TRUE(window) << error;
+    ASSERT_TRUE(window->openEditor());
+    int64_t different = -1;
+    EXPECT_TRUE(windowShows(*window, expected, different, false)) << different << " pixels differ";
+    window->closeEditor();
+    EXPECT_EQ(xErrors, 0);
 }
 
 // A host may hand over a window id that is gone, or none at all: no window, no crash, and the
@@ -142,6 +159,55 @@ TEST_P(EditorWindow, EffectClosedWithItsWindowOpen) {
     offscreen.idle();
     again.instance.reset();
     offscreen.detach();
+}
+
+// Two of our plug-ins in one host each carry their own window code, connection and error
+// handler. Their windows open together and close in either order; meanwhile every failing X call
+// of the host reaches the host's handler, and nothing of ours does. After the first plug-in's
+// windows closed while the second's were still open, its handler passes errors on until its
+// next window closes and takes it out.
+TEST(EditorWindows, TwoPluginsShareTheHostsErrorHandler) {
+    if (!test::ensureDisplay()) GTEST_SKIP() << "no X display and no Xvfb";
+    HostErrorHandler handler;
+    auto first = test::load("Brasquel");
+    auto second = test::load("Tarnwick");
+    std::string error;
+    auto firstWindow = host::WindowHost::create(*first, error);
+    auto secondWindow = host::WindowHost::create(*second, error);
+    ASSERT_TRUE(firstWindow && secondWindow) << error;
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window gone =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    XSync(display, False);
+    int expected = 0;
+    auto hostCallFails = [&](const char* when) {
+        XMapWindow(display, gone);
+        XSync(display, False);
+        EXPECT_EQ(xErrors, ++expected) << when;
+    };
+
+    for (const bool firstClosesFirst : {false, true}) {
+        SCOPED_TRACE(firstClosesFirst ? "first closes first" : "last opened closes first");
+        ASSERT_TRUE(firstWindow->openEditor());
+        ASSERT_TRUE(secondWindow->openEditor());
+        firstWindow->idle();
+        secondWindow->idle();
+        hostCallFails("both open");
+        (firstClosesFirst ? firstWindow : secondWindow)->closeEditor();
+        hostCallFails("one open");
+        (firstClosesFirst ? secondWindow : firstWindow)->closeEditor();
+        hostCallFails("both closed");
+        if (firstClosesFirst) {
+            ASSERT_TRUE(firstWindow->openEditor());
+            firstWindow->closeEditor();
+            hostCallFails("reopened and closed");
+        }
+        EXPECT_TRUE(handler.stillOurs());
+    }
+    XCloseDisplay(display);
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EditorWindow);

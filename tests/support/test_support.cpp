@@ -103,5 +103,14 @@ Stereo run(const host::Instance& instance, const std::vector<float>& left,
     return out;
 }
 
+int openFileCount() {
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        while (readdir(dir)) ++count;
+        closedir(dir);
+    }
+    return count;
+}
+
 }  // namespace test
 }  // namespace quelvar

@@ -41,5 +41,8 @@ struct Stereo {
 Stereo run(const host::Instance& instance, const std::vector<float>& left,
            const std::vector<float>& right, int blockSize = 512);
 
+// File descriptors this process holds open (sockets to the X server among them).
+int openFileCount();
+
 }  // namespace test
 }  // namespace quelvar

@@ -124,3 +124,42 @@ TEST(VeltraneThreads, AudioGoesOnWhileThePointLockIsHeld) {
         EXPECT_NEAR(BlockGain(right, tone, b), expected, 0.01) << "block " << b;
     }
 }
+
+// Setting values and changing programs never waits for the point lock, since a host may do
+// both on the audio thread: the host reads the new values and texts at once, and the points
+// take them up as soon as the lock is free.
+TEST(VeltraneThreads, ParameterAndProgramChangesNeverWaitForThePointLock) {
+    using namespace QuelvarEffects::Veltrane;
+    BaseDLL effect(nullptr);
+    std::atomic<bool> held{false}, done{false}, released{false};
+    std::thread holder([&] {
+        effect.PointLock().Lock();
+        held.store(true);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done.load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        effect.PointLock().Unlock();
+        released.store(true);
+    });
+    while (!held.load()) std::this_thread::yield();
+
+    effect.setProgram(3);  // "Phase Cycle": five points, stored as 1.1
+    effect.setParameter(Pitch(0), 0.25f);
+    effect.setParameter(PanLfoPhase(1), 0.5f);
+    EXPECT_FALSE(released.load()) << "a change waited for the lock";
+    EXPECT_EQ(effect.getProgram(), 3);
+    EXPECT_EQ(effect.getParameter(0), 1.1f);
+    EXPECT_EQ(effect.getParameter(Pitch(0)), 0.25f);
+    char text[64];
+    effect.getParameterDisplay(0, text);
+    EXPECT_STREQ(text, "5");
+    effect.getParameterDisplay(Pitch(0), text);
+    EXPECT_STREQ(text, "f#2");
+    done.store(true);
+    holder.join();
+
+    QuelvarEffects::ScopedCriticalSection hold(effect.PointLock());
+    EXPECT_EQ(effect.GetControlPoint(0).CurrentPitch(), 30.0f);
+    EXPECT_FLOAT_EQ(effect.GetControlPoint(1).PanPhase(), static_cast<float>(M_PI));  // restarted
+    EXPECT_EQ(effect.CurrentPointParams(4).pitch, 20.0f);  // the fifth point is live
+}

@@ -17,13 +17,17 @@ struct ParameterInfo {
     void (*display)(float value, char* text);
 };
 
-// The current program's values by parameter index. Host threads write them, the audio thread
-// reads them once per block or per frame; nothing else is shared between the two.
+// One program's values by parameter index, read and written by any thread at once: host
+// threads and the window write them, the audio thread reads them once per block or per frame.
+// Every access is sequentially consistent: all threads see the stores in one order, which a
+// thread that stores a value and reads it back relies on to know no store came between.
 template <int32_t kParams>
 class LiveValues {
 public:
-    float operator[](int32_t index) const { return values[index].load(std::memory_order_relaxed); }
-    void set(int32_t index, float v) { values[index].store(v, std::memory_order_relaxed); }
+    float operator[](int32_t index) const { return values[index].load(); }
+    void set(int32_t index, float v) { values[index].store(v); }
+    // Stores v and returns the value it replaced, as one step.
+    float exchange(int32_t index, float v) { return values[index].exchange(v); }
 
 private:
     std::atomic<float> values[kParams];

@@ -77,8 +77,7 @@ Instance::~Instance() { dispatch(vst::effClose); }
 void Instance::record(int32_t opcode, int32_t index, float opt) {
     std::lock_guard<std::mutex> hold(eventLock);
     if (opcode == vst::audioMasterAutomate) hostEvents.automations.push_back({index, opt});
-    if (opcode == vst::audioMasterIOChanged)
-        hostEvents.delayAtIoChanged.push_back(effect->initialDelay);
+    if (opcode == vst::audioMasterIOChanged) hostEvents.delayAtIoChanged.push_back(initialDelay());
     if (opcode == vst::audioMasterBeginEdit) ++hostEvents.beginEdits;
     if (opcode == vst::audioMasterEndEdit) ++hostEvents.endEdits;
     if (opcode != vst::audioMasterIOChanged) hostEvents.editorCalls.push_back({opcode, index, opt});

@@ -76,7 +76,10 @@ public:
     std::string productString() const;
     int32_t numParams() const { return effect->numParams; }
     int32_t numPrograms() const { return effect->numPrograms; }
-    int32_t initialDelay() const { return effect->initialDelay; }
+    // The plug-in may change it on any of its threads while this one reads it.
+    int32_t initialDelay() const {
+        return __atomic_load_n(&effect->initialDelay, __ATOMIC_SEQ_CST);
+    }
     int32_t uniqueId() const { return effect->uniqueID; }
 
     std::string parameterName(int32_t index) const;

@@ -66,8 +66,7 @@ void BaseDLL::ResetStream(int overlaps) {
 // thread restarts the stream at its next block.
 void BaseDLL::ParameterChanged(int32_t index, float previous, float v) {
     if (index != kRenderLevel || v == previous) return;
-    setInitialDelay(ReportedDelay(_CalcFFTOverlaps(v)));
-    ioChanged();
+    ReportDelayOf(kRenderLevel, [](float level) { return ReportedDelay(_CalcFFTOverlaps(level)); });
 }
 
 void BaseDLL::process(float** inputs, float** outputs, int32_t frames) {

@@ -28,14 +28,41 @@ int PointOf(int32_t index) { return (index - kFirstPointParameter) / kCPNumParam
 int SubParameterOf(int32_t index) { return (index - kFirstPointParameter) % kCPNumParams; }
 int32_t FirstParameterOf(int point) { return kFirstPointParameter + kCPNumParams * point; }
 
+// The range a parameter's values are held to.
+float Bounded(int32_t index, float value) {
+    return Clamp(value, 0.0f, index == kNumControlPoints ? kMaxPointCountUnit : 1.0f);
+}
+
+bool IsPhase(int32_t index) {
+    if (index < kFirstPointParameter) return false;
+    const int k = SubParameterOf(index);
+    return k == kCPPanLfoPhase || k == kCPPitchLfoPhase;
+}
+
+bool IsAmplitude(int32_t index) {
+    if (index < kFirstPointParameter) return false;
+    const int k = SubParameterOf(index);
+    return k == kCPPanLfoAmp || k == kCPPitchLfoAmp;
+}
+
+float RecordValue(const Program& program, int32_t index) {
+    if (index == kNumControlPoints) return program.numControlPointsUnit;
+    if (index == kInterpShape) return program.interpShapeUnit;
+    return program.pointParams[PointOf(index)].getParameter(SubParameterOf(index));
+}
+
 }  // namespace
 
 BaseDLL::BaseDLL(vst::HostCallback host)
     : StreamEffect(host, kNumPrograms, kNumParams, kEffectName),
-      criticalSection(CriticalSectionBase::Create()),
+      criticalSection(std::make_unique<SettlingCriticalSection>([this] { ApplyWaitingChanges(); })),
       blockSeconds(BlockSecondsAt(sampleRate)),
       binRate(SupportedRateOr44100(sampleRate)) {
-    for (int i = 0; i < kNumPrograms; ++i) programs[i] = Program(i);
+    for (int i = 0; i < kNumPrograms; ++i) {
+        programs[i] = Program(i);
+        for (int32_t index = 0; index < kNumParams; ++index)
+            storedValues[i].set(index, RecordValue(programs[i], index));
+    }
     curProgram = 0;
     for (int i = 0; i < kMaxControlPoints; ++i)
         controlPoints[i] = std::make_unique<ControlPoint>(i, this);
@@ -68,94 +95,92 @@ void BaseDLL::ShowParameters(int32_t first, int32_t last) {
 
 // --- parameters and programs -----------------------------------------------------------------
 
+// Stored in the program current at this moment; the points take it up under the lock, now or
+// at the lock's next taking. A value that is not a number changes nothing; any other is held
+// to its parameter's range, so every value the points and displays use is one a host could
+// have sent.
 void BaseDLL::setParameter(int32_t index, float value) {
-    EditorWork work;
-    {
-        ScopedCriticalSection hold(*criticalSection);
-        work = StoreParameter(index, value);
-    }
-    if (work.graphDirty) {
+    if (!ValidParameter(index) || value != value) return;
+    const float unit = Bounded(index, value);
+    const float previous = storedValues[curProgram.load()].exchange(index, unit);
+    waitingChanges.fetch_or(IsPhase(index) ? kValuesSet | kPhaseSet : kValuesSet);
+    criticalSection->Settle();
+    if (IsAmplitude(index) && (previous < unit || previous > unit)) {
         if (EditorHooks* graph = GraphEditor()) graph->SetGraphViewDirty();
     }
-    if (work.redraw) RedrawGraphView();
-}
-
-// A value that is not a number changes nothing; any other is held to its parameter's range, so
-// every value the points and displays use is one a host could have sent.
-BaseDLL::EditorWork BaseDLL::StoreParameter(int32_t index, float value) {
-    EditorWork work;
-    if (!ValidParameter(index) || value != value) return work;
-    Program& program = programs[curProgram];
-    if (index == kNumControlPoints) {
-        const float unit = Clamp(value, 0.0f, kMaxPointCountUnit);
-        program.numControlPointsUnit = unit;
-        numControlPointsUnit = unit;
-        numControlPoints = PointCount(unit);
-    } else if (index == kInterpShape) {
-        const float unit = Clamp(value, 0.0f, 1.0f);
-        program.interpShapeUnit = unit;
-        interpShapeUnit = unit;
-        interpShape = UnitVal2WaveShape(unit);
-    } else {
-        const int k = SubParameterOf(index);
-        const bool changed =
-            program.pointParams[PointOf(index)].setParameter(k, Clamp(value, 0.0f, 1.0f), false);
-        if (changed && (k == kCPPanLfoAmp || k == kCPPitchLfoAmp)) work.graphDirty = true;
-        // Any phase change restarts every point's LFOs together, keeping their offsets.
-        if (!loadingProgram && (k == kCPPanLfoPhase || k == kCPPitchLfoPhase)) ResetAllPoints();
-    }
-    if (!loadingProgram) {
-        ResetControlPoints();
-        work.redraw = true;
-    }
-    rebuildPending = true;
-    return work;
+    RedrawGraphView();
 }
 
 float BaseDLL::getParameter(int32_t index) {
-    if (!ValidParameter(index)) return 0.0f;
-    ScopedCriticalSection hold(*criticalSection);
-    if (index == kNumControlPoints) return numControlPointsUnit;
-    if (index == kInterpShape) return interpShapeUnit;
-    return CurrentPointParams(PointOf(index)).getParameter(SubParameterOf(index));
+    return ValidParameter(index) ? storedValues[curProgram.load()][index] : 0.0f;
 }
 
-// The whole replay runs under the lock, so the audio thread never builds a block from half of
-// one program and half of another.
+// The program is current for the host at once. Its values reach the points whole, in one
+// application under the lock, so the audio thread never builds a block from half of one
+// program and half of another.
 void BaseDLL::setProgram(int32_t program) {
     if (program < 0 || program >= kNumPrograms) return;
-    {
-        ScopedCriticalSection hold(*criticalSection);
-        loadingProgram = true;
-        curProgram = program;
-        const Program& replayed = programs[program];
-        StoreParameter(kNumControlPoints, replayed.numControlPointsUnit);
-        StoreParameter(kInterpShape, replayed.interpShapeUnit);
-        for (int q = 0; q < kMaxControlPoints; ++q) {
-            for (int k = 0; k < kCPNumParams; ++k)
-                StoreParameter(FirstParameterOf(q) + k, replayed.pointParams[q].getParameter(k));
-            controlPoints[q]->Reset();
-        }
-        loadingProgram = false;
-        ResetControlPoints();
-    }
+    curProgram.store(program);
+    waitingChanges.fetch_or(kProgramChosen);
+    criticalSection->Settle();
     ShowParameters(0, kNumParams - 1);
     RedrawGraphView();
 }
 
-int32_t BaseDLL::getProgram() {
-    ScopedCriticalSection hold(*criticalSection);
-    return curProgram;
+void BaseDLL::ApplyWaitingChanges() {
+    const uint32_t waiting = waitingChanges.exchange(0);
+    if (waiting & kProgramChosen) {
+        appliedProgram = curProgram.load();
+        TakeStoredValues();
+        ResetAllPoints();
+    } else if (waiting & kValuesSet) {
+        TakeStoredValues();
+        // Any phase change restarts every point's LFOs together, keeping their offsets.
+        if (waiting & kPhaseSet) ResetAllPoints();
+    } else {
+        return;
+    }
+    ResetControlPoints();
+    rebuildPending = true;
+}
+
+void BaseDLL::TakeStoredValues() {
+    const LiveValues<kNumParams>& stored = storedValues[appliedProgram];
+    for (int32_t index = 0; index < kNumParams; ++index) TakeValue(index, stored[index]);
+}
+
+void BaseDLL::TakeValue(int32_t index, float unit) {
+    Program& program = programs[appliedProgram];
+    if (index == kNumControlPoints) {
+        program.numControlPointsUnit = unit;
+        numControlPointsUnit = unit;
+        numControlPoints = PointCount(unit);
+    } else if (index == kInterpShape) {
+        program.interpShapeUnit = unit;
+        interpShapeUnit = unit;
+        interpShape = UnitVal2WaveShape(unit);
+    } else {
+        program.pointParams[PointOf(index)].setParameter(SubParameterOf(index), unit, false);
+    }
+}
+
+void BaseDLL::StoreParameter(int32_t index, float value) {
+    const float unit = Bounded(index, value);
+    storedValues[appliedProgram].set(index, unit);
+    TakeValue(index, unit);
+    if (IsPhase(index)) ResetAllPoints();
+    ResetControlPoints();
+    rebuildPending = true;
 }
 
 void BaseDLL::setProgramName(char* name) {
     ScopedCriticalSection hold(*criticalSection);
-    StoreProgramName(programs[curProgram].name, name);
+    StoreProgramName(programs[curProgram.load()].name, name);
 }
 
 void BaseDLL::getProgramName(char* name) {
     ScopedCriticalSection hold(*criticalSection);
-    std::snprintf(name, kProgramNameSize, "%s", programs[curProgram].name);
+    std::snprintf(name, kProgramNameSize, "%s", programs[curProgram.load()].name);
 }
 
 void BaseDLL::getParameterName(int32_t index, char* text) {
@@ -178,16 +203,21 @@ void BaseDLL::getParameterLabel(int32_t index, char* text) {
         CPParam::getParameterLabel(SubParameterOf(index), text);
 }
 
+// The engine values a record holds are always those its unit values convert to, so the text is
+// made from the stored unit value alone.
 void BaseDLL::getParameterDisplay(int32_t index, char* text) {
     text[0] = 0;
     if (!ValidParameter(index)) return;
-    ScopedCriticalSection hold(*criticalSection);
-    if (index == kNumControlPoints)
-        itoa(numControlPoints, text);
-    else if (index == kInterpShape)
-        WaveShape2Name(text, interpShape);
-    else
-        CurrentPointParams(PointOf(index)).getParameterDisplay(SubParameterOf(index), text);
+    const float unit = getParameter(index);
+    if (index == kNumControlPoints) {
+        itoa(PointCount(unit), text);
+    } else if (index == kInterpShape) {
+        WaveShape2Name(text, UnitVal2WaveShape(unit));
+    } else {
+        CPParam point;
+        point.setParameter(SubParameterOf(index), unit, true);
+        point.getParameterDisplay(SubParameterOf(index), text);
+    }
 }
 
 void BaseDLL::CopyGraphState(GraphSnapshot& snapshot) const {
@@ -254,16 +284,21 @@ void BaseDLL::RemoveControlPoint(int i) {
         ScopedCriticalSection hold(*criticalSection);
         count = numControlPoints;
         if (i < 0 || i >= count) return;
-        Program& program = programs[curProgram];
-        for (int j = i; j < count - 1; ++j) {
-            program.pointParams[j] = program.pointParams[j + 1];
-            controlPoints[j]->CopyStateFrom(*controlPoints[j + 1]);
-        }
+        for (int j = i; j < count - 1; ++j) MovePoint(j, j + 1);
         StoreParameter(kNumControlPoints, PointCountUnit(count - 1));
     }
     ShowParameters(FirstParameterOf(i), FirstParameterOf(count - 1) - 1);
     ShowParameters(kNumControlPoints, kNumControlPoints);
     RedrawGraphView();
+}
+
+void BaseDLL::MovePoint(int to, int from) {
+    Program& program = programs[appliedProgram];
+    program.pointParams[to] = program.pointParams[from];
+    for (int k = 0; k < kCPNumParams; ++k)
+        storedValues[appliedProgram].set(FirstParameterOf(to) + k,
+                                         storedValues[appliedProgram][FirstParameterOf(from) + k]);
+    controlPoints[to]->CopyStateFrom(*controlPoints[from]);
 }
 
 // --- stream ------------------------------------------------------------------------------------

@@ -2,6 +2,15 @@
 // each channel runs through a linear-phase FIR whose gain at every FFT bin is that channel's
 // share of the pan at the bin's pitch. At every 512-sample block boundary the points' LFOs
 // advance and, when anything moved, both filters are rebuilt for the block just completed.
+//
+// Threads. The host, the window and the audio thread may all set and read parameters and
+// change programs at once, and none of that waits. Every program's unit values live in a store
+// any thread reads and writes atomically: a value lands whole in the program current when it
+// is set, and the host always reads the current program's. The program records, their engine
+// values and the control points' state sit under the point lock. A change to the store is
+// posted to them and applied by the thread that sets it when the lock is free, or else by the
+// next thread to take the lock, before it reads anything there (the audio thread at its next
+// block boundary, the window before it draws the graph).
 #pragma once
 
 #include <array>
@@ -14,6 +23,7 @@
 #include "effects/veltrane/editor_hooks.h"
 #include "effects/veltrane/fir_engine.h"
 #include "effects/veltrane/program.h"
+#include "framework/parameter_table.h"
 #include "framework/stream_effect.h"
 
 namespace QuelvarEffects {
@@ -38,13 +48,15 @@ public:
     void resume() override;
     void setSampleRate(float rate) override;
 
+    // Any thread, also the audio thread during a block: never waits.
     void setParameter(int32_t index, float value) override;
     float getParameter(int32_t index) override;
     void setProgram(int32_t program) override;
-    int32_t getProgram() override;
+    // Host threads: under the point lock.
     void setProgramName(char* name) override;
     void getProgramName(char* name) override;
     void getParameterLabel(int32_t index, char* text) override;
+    // Any thread: from the store, like getParameter.
     void getParameterDisplay(int32_t index, char* text) override;
     void getParameterName(int32_t index, char* text) override;
 
@@ -61,7 +73,7 @@ public:
 
     // The block of point slot `slot` in the current program. Callers hold the lock.
     const CPParam& CurrentPointParams(int slot) const {
-        return programs[curProgram].pointParams[slot];
+        return programs[appliedProgram].pointParams[slot];
     }
     // For views and tests; callers hold PointLock().
     const ControlPoint& GetControlPoint(int slot) const { return *controlPoints[slot]; }
@@ -84,15 +96,26 @@ private:
         BaseDLL* owner;
     };
 
-    // What a stored change asks of the editor once the lock is released.
-    struct EditorWork {
-        bool graphDirty = false;
-        bool redraw = false;
+    // What a thread posts to the point state, as bits of waitingChanges.
+    enum WaitingChange : uint32_t {
+        kValuesSet = 1,     // values of the current program changed in the store
+        kPhaseSet = 2,      // among them an LFO phase: every LFO restarts
+        kProgramChosen = 4  // another program (or the same again) was made current
     };
-
-    // The locked body of setParameter: stores the value (held to its range) in the current
-    // program and brings the points up to date.
-    EditorWork StoreParameter(int32_t index, float value);
+    // Under the lock, whenever a thread takes it afresh: the records and points take up every
+    // change posted since.
+    void ApplyWaitingChanges();
+    // Under the lock: the current program's record and the live copies take its values from
+    // the store.
+    void TakeStoredValues();
+    // Under the lock: the record and the live copies take one value.
+    void TakeValue(int32_t index, float unit);
+    // Under the lock: stores a value (held to its range) in the store and the current program's
+    // record, and brings the points up to date.
+    void StoreParameter(int32_t index, float value);
+    // Under the lock: point slot `from`'s parameters, in the store and the record, and its LFO
+    // state move to slot `to`.
+    void MovePoint(int to, int from);
     void ResetControlPoints();
     void ResetAllPoints();
     void InsertSorted(int slot);
@@ -106,7 +129,7 @@ private:
     void ShowParameters(int32_t first, int32_t last);
     EditorHooks* GraphEditor() const { return editorHooks; }
 
-    std::unique_ptr<CriticalSectionBase> criticalSection;
+    std::unique_ptr<SettlingCriticalSection> criticalSection;
     EditorHooks* editorHooks = nullptr;
     PanBuildDelegate panBuildDelegate{this};
     FftOverlapAdd leftEngine{kEngineBlock};
@@ -132,9 +155,15 @@ private:
     std::array<float, kEngineBlock> pitchBins{};  // the pitch of each bin at pitchBinsRate
     float pitchBinsRate = 0.0f;
 
-    // Under the lock.
+    // Any thread: every program's unit values, by parameter index, and the changes to them the
+    // point state has not taken yet (WaitingChange bits).
+    LiveValues<kNumParams> storedValues[kNumPrograms];
+    std::atomic<uint32_t> waitingChanges{0};
+
+    // Under the lock. The records, live copies and points follow appliedProgram, which becomes
+    // the host's current program when the lock is next taken after a program change.
     Program programs[kNumPrograms];
-    bool loadingProgram = false;
+    int appliedProgram = 0;
     float numControlPointsUnit = 0.0f;
     int numControlPoints = 0;
     float interpShapeUnit = 0.0f;

@@ -82,8 +82,7 @@ void BaseDLL::RestartStream() {
 // so it reads the new one.
 void BaseDLL::ParameterChanged(int32_t index, float previous, float v) {
     if (index != kRenderLevel || v == previous) return;
-    setInitialDelay(ReportedDelay(OverlapsOf(v)));
-    ioChanged();
+    ReportDelayOf(kRenderLevel, [](float level) { return ReportedDelay(OverlapsOf(level)); });
 }
 
 void BaseDLL::reconfigure() {

@@ -29,7 +29,8 @@ public:
              CBitmap* background = nullptr);
     CControl(const CControl&) = default;
 
-    // Any thread: stores the value within min..max and sets the dirty mark when it changed.
+    // UI thread (editors apply other threads' values at idle): stores the value within
+    // min..max and sets the dirty mark when it changed.
     virtual void setValue(float v);
     virtual float getValue() const { return value; }
     virtual void setMin(float v) { vmin = v; }

@@ -101,7 +101,7 @@ public:
     bool addEntry(const char* text);
     int32_t getNbEntries() const { return entryCount; }
     const char* getEntry(int32_t index) const;
-    // Any thread: chooses the entry (kept within the entries); no listener call.
+    // UI thread, as setValue: chooses the entry (kept within the entries); no listener call.
     bool setCurrent(int32_t index);
     int32_t getCurrentIndex() const;
     void setValue(float v) override;

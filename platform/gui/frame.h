@@ -18,8 +18,8 @@
 //   last added on top. `removeView(view, true)` releases it; `removeView(view, false)` gives
 //   the reference back to the caller (the view can be added again later). Adding or removing
 //   views from a mouse handler, the handler's own view included, is allowed.
-// - setDirty/invalid on a view may come from any thread: they only set a mark, drawn at the
-//   next idle.
+// - setDirty(true)/invalid on a view may come from any thread: they only set a mark, drawn at
+//   the next idle.
 #include "platform/gui/bitmap.h"
 #include "platform/gui/buttons.h"
 #include "platform/gui/color.h"

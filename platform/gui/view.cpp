@@ -28,6 +28,10 @@ void CView::draw(CDrawContext* context) {
     setDirty(false);
 }
 
+void CView::setDirty(bool dirty) {
+    if (dirty || !frame) dirtyMark.store(dirty, std::memory_order_release);
+}
+
 bool CView::checkUpdate(const CRect& updateRect) { return size.rectOverlap(updateRect); }
 
 CMouseEventResult CView::onMouseDown(CPoint&, const CButtonState&) { return kMouseEventNotHandled; }

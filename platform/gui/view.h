@@ -57,8 +57,12 @@ public:
     void setWantsIdle(bool wants) { idleWanted = wants; }
     bool wantsIdle() const { return idleWanted; }
 
-    // Any thread: only sets a mark; the frame's next idle redraws the view.
-    virtual void setDirty(bool dirty = true) { dirtyMark.store(dirty, std::memory_order_release); }
+    // setDirty(true) and invalid: any thread; they only set a mark, and the frame's next idle
+    // redraws the view. setDirty(false): UI thread, as a view's draw ends. A frame takes a
+    // view's mark itself right before it draws the view, so in a frame setDirty(false) leaves
+    // the mark alone: one that another thread set while the view was drawing stays for the next
+    // idle. Out of a frame it clears the mark.
+    virtual void setDirty(bool dirty = true);
     bool isDirty() const { return dirtyMark.load(std::memory_order_acquire); }
     virtual void invalid() { setDirty(true); }
 

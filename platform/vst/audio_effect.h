@@ -3,6 +3,7 @@
 // host_boundary.cpp, which is also where everything a host sends is checked.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/vst/aeffect.h"
@@ -63,7 +64,10 @@ public:
     void setUniqueID(int32_t id) { record.uniqueID = id; }
     void setNumInputs(int32_t inputs) { record.numInputs = inputs; }
     void setNumOutputs(int32_t outputs) { record.numOutputs = outputs; }
-    void setInitialDelay(int32_t delay) { record.initialDelay = delay; }
+    // Any thread, also while another stores it or a host reads it: one atomic store.
+    void setInitialDelay(int32_t delay) {
+        __atomic_store_n(&record.initialDelay, delay, __ATOMIC_SEQ_CST);
+    }
     void canProcessReplacing(bool state = true);
     void noTail(bool state = true);
 
@@ -85,7 +89,7 @@ protected:
     AEffEditor* editor = nullptr;
     float sampleRate = 44100.0f;
     int32_t blockSize = 1024;
-    int32_t curProgram = 0;
+    std::atomic<int32_t> curProgram{0};  // read and changed by any thread
     AEffect record{};
 };
 

@@ -1,12 +1,16 @@
 // The shared program bank: each program keeps its own values, a program is replayed in the
 // order its record keeps the fields (not in index order), the effect hears each change with
-// the value it replaces, and indices and programs outside the bank change nothing.
+// the value it replaces, indices and programs outside the bank change nothing, and a delay that
+// follows a parameter follows the value that stands when two threads set it at once.
 #include "framework/program_bank.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,10 +45,19 @@ public:
     void process(float**, float**, int32_t) override {}
     std::vector<Change> changes;
 
+    // Runs once, inside the next delay report, between reading the value and storing its delay.
+    std::function<void()> duringDelayReport;
+    int32_t delay() { return getAeffect()->initialDelay; }
+
 protected:
     void RestartStream() override {}
     void ParameterChanged(int32_t index, float previous, float value) override {
         changes.push_back({index, previous, value});
+        if (index == 0)
+            ReportDelayOf(0, [this](float v) {
+                if (duringDelayReport) std::exchange(duringDelayReport, nullptr)();
+                return static_cast<int32_t>(v * 100.0f + 0.5f);
+            });
     }
 };
 
@@ -84,6 +97,18 @@ TEST(ProgramBank, OutsideTheBankNothingChanges) {
     }
     EXPECT_EQ(effect.getParameter(1), 0.5f);
     EXPECT_EQ(effect.changes.size(), 3u);  // program 2's replay and the one change
+}
+
+// Another thread sets the value between this thread's reading it and storing its delay: this
+// thread's store comes last, yet the delay left is that of the other thread's value.
+TEST(ProgramBank, DelayFollowsTheValueThatStandsAcrossThreads) {
+    Effect effect;
+    effect.duringDelayReport = [&effect] {
+        std::thread([&effect] { effect.setParameter(0, 0.9f); }).join();
+    };
+    effect.setParameter(0, 0.2f);
+    EXPECT_EQ(effect.getParameter(0), 0.9f);
+    EXPECT_EQ(effect.delay(), 90);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
+#include <utility>
 
 using namespace VSTGUI;
 using gui_test::Probe;
@@ -296,6 +298,42 @@ TEST_F(Redraw, ThreadMarksWhileTheFrameIdles) {
     marker.join();
     frame->idle();
     EXPECT_EQ(frame->readPixel(15, 15), kGreenCColor);
+}
+
+TEST_F(Redraw, ThreadMarkSetWhileTheViewDrawsSurvivesTheDrawsOwnClear) {
+    // Views end their draw with setDirty(false), as every view of the editors does.
+    struct Clearing : Probe {
+        using Probe::Probe;
+        std::function<void()> whileDrawing;
+        void draw(CDrawContext* context) override {
+            Probe::draw(context);
+            if (whileDrawing) std::exchange(whileDrawing, nullptr)();
+            setDirty(false);
+        }
+    };
+    auto* view = new Clearing("v", CRect(10, 10, 20, 20), nullptr);
+    frame->addView(view);
+    frame->idle();
+    view->setDirty(true);
+    view->whileDrawing = [view] {
+        std::thread([view] {
+            view->color = kGreenCColor;
+            view->setDirty(true);
+        }).join();
+    };
+    frame->idle();
+    EXPECT_EQ(frame->readPixel(15, 15), kRedCColor);  // drawn before the new colour came
+    EXPECT_TRUE(view->isDirty());
+    frame->idle();
+    EXPECT_EQ(frame->readPixel(15, 15), kGreenCColor);
+
+    // Out of a frame the draw's clear is the only one, and it clears.
+    view->remember();
+    frame->removeView(view, true);
+    view->setDirty(true);
+    view->setDirty(false);
+    EXPECT_FALSE(view->isDirty());
+    view->forget();
 }
 
 TEST_F(Redraw, IdleReachesViewsThatAskedBeforeBeingAdded) {

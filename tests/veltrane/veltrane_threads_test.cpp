@@ -22,6 +22,34 @@ double SquareRightGain(int steps) {
     return std::fmod(steps * 0.0729476, 2.0 * M_PI) >= M_PI ? 0.0 : 1.0;
 }
 
+// Holds an effect's point lock on a thread of its own from construction until Release, or for
+// five seconds at most, so a test that waits for the lock by mistake ends.
+class PointLockHolder {
+public:
+    explicit PointLockHolder(QuelvarEffects::Veltrane::BaseDLL& effect) {
+        holder = std::thread([this, &effect] {
+            effect.PointLock().Lock();
+            held.store(true);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!release.load() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            effect.PointLock().Unlock();
+            released.store(true);
+        });
+        while (!held.load()) std::this_thread::yield();
+    }
+    ~PointLockHolder() { Release(); }
+    void Release() {
+        release.store(true);
+        if (holder.joinable()) holder.join();
+    }
+    bool Released() const { return released.load(); }
+
+private:
+    std::atomic<bool> held{false}, release{false}, released{false};
+    std::thread holder;
+};
+
 }  // namespace
 
 // Instances built at the same moment each get the factory programs in order.
@@ -103,19 +131,10 @@ TEST(VeltraneThreads, AudioGoesOnWhileThePointLockIsHeld) {
 
     const int holdFrom = 40, holdTo = 51;
     process(0, holdFrom);
-    std::atomic<bool> held{false}, release{false};
-    std::thread holder([&] {
-        effect.PointLock().Lock();
-        held.store(true);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!release.load() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        effect.PointLock().Unlock();
-    });
-    while (!held.load()) std::this_thread::yield();
-    process(holdFrom, holdTo);
-    release.store(true);
-    holder.join();
+    {
+        PointLockHolder holder(effect);
+        process(holdFrom, holdTo);
+    }
     process(holdTo, blocks + 2);
 
     for (int b = 0; b < blocks; ++b) {
@@ -123,4 +142,31 @@ TEST(VeltraneThreads, AudioGoesOnWhileThePointLockIsHeld) {
             b >= holdFrom && b < holdTo ? SquareRightGain(holdFrom) : SquareRightGain(b + 1);
         EXPECT_NEAR(BlockGain(right, tone, b), expected, 0.01) << "block " << b;
     }
+}
+
+// Setting values and changing programs never waits for the point lock, since a host may do
+// both on the audio thread: the host reads the new values and texts at once, and the points
+// take them up as soon as the lock is free.
+TEST(VeltraneThreads, ParameterAndProgramChangesNeverWaitForThePointLock) {
+    using namespace QuelvarEffects::Veltrane;
+    BaseDLL effect(nullptr);
+    PointLockHolder holder(effect);
+    effect.setProgram(3);  // "Phase Cycle": five points, stored as 1.1
+    effect.setParameter(Pitch(0), 0.25f);
+    effect.setParameter(PanLfoPhase(1), 0.5f);
+    EXPECT_FALSE(holder.Released()) << "a change waited for the lock";
+    EXPECT_EQ(effect.getProgram(), 3);
+    EXPECT_EQ(effect.getParameter(0), 1.1f);
+    EXPECT_EQ(effect.getParameter(Pitch(0)), 0.25f);
+    char text[64];
+    effect.getParameterDisplay(0, text);
+    EXPECT_STREQ(text, "5");
+    effect.getParameterDisplay(Pitch(0), text);
+    EXPECT_STREQ(text, "f#2");
+    holder.Release();
+
+    QuelvarEffects::ScopedCriticalSection hold(effect.PointLock());
+    EXPECT_EQ(effect.GetControlPoint(0).CurrentPitch(), 30.0f);
+    EXPECT_FLOAT_EQ(effect.GetControlPoint(1).PanPhase(), static_cast<float>(M_PI));  // restarted
+    EXPECT_EQ(effect.CurrentPointParams(4).pitch, 20.0f);  // the fifth point is live
 }

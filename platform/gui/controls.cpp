@@ -1,6 +1,7 @@
 #include "platform/gui/controls.h"
 
 #include "platform/gui/frame.h"
+#include "platform/gui/offscreen_context.h"
 
 #include <algorithm>
 #include <cmath>

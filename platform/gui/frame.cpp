@@ -99,9 +99,9 @@ void CFrame::setWindowName(const char* name) {
 void CFrame::setBackground(CBitmap* bitmap) { CView::setBackground(bitmap); }
 
 bool CFrame::addView(CView* view) {
-    if (!view || view == this || view->frame) return false;
+    if (!view || view == this || view->parent) return false;
     views.push_back(view);
-    view->frame = this;
+    view->parent = this;
     invalidRect(view->size);
     return true;
 }
@@ -110,7 +110,7 @@ bool CFrame::removeView(CView* view, bool withForget) {
     auto it = std::find(views.begin(), views.end(), view);
     if (it == views.end()) return false;
     views.erase(it);
-    view->frame = nullptr;
+    view->parent = nullptr;
     const bool heldTheMouse = view == captureView;
     forgetReferencesTo(view);
     invalidRect(view->size);
@@ -173,7 +173,7 @@ void CFrame::updateHover(const CPoint& where, const CButtonState& buttons) {
         Held keep({old});
         old->onMouseExited(p, buttons);
     }
-    if (now && now->frame == this && hoverView == now) {
+    if (now && now->parent == this && hoverView == now) {
         Held keep({now});
         now->onMouseEntered(p, buttons);
     }
@@ -212,10 +212,10 @@ void CFrame::sendMouse(const CPoint& where, const CButtonState& buttons, MouseHa
         if ((*it)->getMouseEnabled() && (*it)->size.pointInside(where)) under.push_back(*it);
     Held keep(under);
     for (CView* v : keep.list()) {
-        if (v->frame != this) continue;  // removed by an earlier handler
+        if (v->parent != this) continue;  // removed by an earlier handler
         p = where;
         if ((v->*handler)(p, buttons) == kMouseEventHandled) {
-            if (captureHandler && v->frame == this && !modalView) captureView = v;
+            if (captureHandler && v->parent == this && !modalView) captureView = v;
             return;
         }
     }
@@ -268,7 +268,7 @@ void CFrame::idle() {
             if (v->wantsIdle()) idlers.push_back(v);
         Held keep(idlers);
         for (CView* v : keep.list())
-            if (v->frame == this) v->onIdle();
+            if (v->parent == this) v->onIdle();
     }
     redraw();
     if (window && !cairo_region_is_empty(exposed)) window->show(image, exposed);
@@ -353,7 +353,7 @@ void CFrame::drawAreas(CDrawContext& context, const _cairo_region* areas) {
     const CRect bounds(window.x, window.y, window.x + window.width, window.y + window.height);
     Held keep(views);
     for (CView* v : keep.list()) {
-        if (v->frame != this) continue;
+        if (v->parent != this) continue;
         bool wanted = false;
         for (int i = 0; i < count && !wanted; ++i)
             wanted = v->size.rectOverlap(area(i)) && v->checkUpdate(area(i));

@@ -70,7 +70,8 @@ public:
     CView* getView(int32_t index) const;
 
     // Redraws this part of the window at the next idle (UI thread).
-    void invalidRect(const CRect& rect);
+    void invalidRect(const CRect& rect) override;
+    CFrame* getFrame() const override { return const_cast<CFrame*>(this); }
     void invalid() override { setDirty(true); }
 
     // Reads window events, calls onIdle of the views that want it, redraws what is dirty.

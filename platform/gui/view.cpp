@@ -1,7 +1,6 @@
 #include "platform/gui/view.h"
 
 #include "platform/gui/bitmap.h"
-#include "platform/gui/frame.h"
 
 #include <cstring>
 
@@ -29,7 +28,7 @@ void CView::draw(CDrawContext* context) {
 }
 
 void CView::setDirty(bool dirty) {
-    if (dirty || !frame) dirtyMark.store(dirty, std::memory_order_release);
+    if (dirty || !parent) dirtyMark.store(dirty, std::memory_order_release);
 }
 
 bool CView::checkUpdate(const CRect& updateRect) { return size.rectOverlap(updateRect); }
@@ -51,9 +50,15 @@ CMouseEventResult CView::onMouseExited(CPoint&, const CButtonState&) {
 }
 
 void CView::setViewSize(const CRect& rect, bool invalidate) {
-    if (frame && invalidate) frame->invalidRect(size);
+    if (invalidate) invalidRect(size);
     size = rect;
-    if (frame && invalidate) frame->invalidRect(size);
+    if (invalidate) invalidRect(size);
+}
+
+CFrame* CView::getFrame() const { return parent ? parent->getFrame() : nullptr; }
+
+void CView::invalidRect(const CRect& rect) {
+    if (parent) parent->invalidRect(rect);
 }
 
 void CView::setBackground(CBitmap* bitmap) {

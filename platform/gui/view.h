@@ -80,8 +80,12 @@ public:
     void setBackground(CBitmap* bitmap);
     CBitmap* getBackground() const { return background; }
 
-    CFrame* getFrame() const { return frame; }
-    bool isAttached() const { return frame != nullptr; }
+    // The frame the view sits in, or null; a frame answers itself.
+    virtual CFrame* getFrame() const;
+    bool isAttached() const { return parent != nullptr; }
+    // UI thread: redraws this part of the window at the next idle; a view passes it to the
+    // frame it sits in.
+    virtual void invalidRect(const CRect& rect);
 
     bool isTypeOf(const char* name) const override;
     CBaseObject* newCopy() const override { return new CView(*this); }
@@ -93,7 +97,8 @@ protected:
 private:
     friend class CFrame;
     CView& operator=(const CView&) = delete;
-    CFrame* frame = nullptr;
+    // The frame the view sits in, known only as a view so that views need nothing of frames.
+    CView* parent = nullptr;
     std::atomic<bool> dirtyMark{true};
     bool idleWanted = false;
     bool mouseEnabled = true;

@@ -10,4 +10,5 @@
 #include "platform/gui/font.h"
 #include "platform/gui/frame.h"
 #include "platform/gui/geometry.h"
+#include "platform/gui/offscreen_context.h"
 #include "platform/gui/view.h"

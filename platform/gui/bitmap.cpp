@@ -101,6 +101,7 @@ void CBitmap::draw(CDrawContext* context, const CRect& dest, const CPoint& offse
     if (!context || !image || dest.isEmpty()) return;
     cairo_t* cr = context->cairo();
     cairo_save(cr);
+    cairo_new_path(cr);
     cairo_rectangle(cr, dest.left, dest.top, dest.getWidth(), dest.getHeight());
     cairo_clip(cr);
     // Whole-pixel placement keeps the image sharp.

@@ -29,18 +29,8 @@ void COffscreenContext::endDraw() { cairo_surface_flush(target); }
 
 void COffscreenContext::copyFrom(CDrawContext* dest, const CRect& destRect,
                                  const CPoint& srcOffset) {
-    if (!dest || destRect.isEmpty()) return;
     cairo_surface_flush(target);
-    cairo_t* d = dest->cairo();
-    cairo_save(d);
-    cairo_new_path(d);
-    cairo_rectangle(d, destRect.left, destRect.top, destRect.getWidth(), destRect.getHeight());
-    cairo_clip(d);
-    cairo_set_source_surface(d, target, std::round(destRect.left - srcOffset.x),
-                             std::round(destRect.top - srcOffset.y));
-    cairo_pattern_set_filter(cairo_get_source(d), CAIRO_FILTER_NEAREST);
-    cairo_paint(d);
-    cairo_restore(d);
+    if (CBitmap* image = getBitmap()) image->draw(dest, destRect, srcOffset);
 }
 
 CBitmap* COffscreenContext::getBitmap() {

@@ -325,6 +325,49 @@ TEST(Veltrane, StaticShelfPansTonesAlikeAtEveryRate) {
     }
 }
 
+// A host moves a running instance to another rate as it starts one: stopped, the rate set,
+// started again. Every bin then stands for another pitch, so the filters must follow at once,
+// not when a point next moves: the moved instance sounds exactly as one made at the new rate.
+// "Static Shelf" has no LFO, so nothing else would rebuild its filters; "Phase Cycle" moves
+// only pans, so its sine weights per bin would be reused for the old pitches.
+TEST(Veltrane, RunningInstanceMovedToAnotherRatePansAsAFreshOne) {
+    auto tone = [](double hz, double rate, double seconds) {
+        std::vector<float> signal(static_cast<size_t>(seconds * rate));
+        for (size_t n = 0; n < signal.size(); ++n)
+            signal[n] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * hz * n / rate));
+        return signal;
+    };
+    const struct {
+        int program;
+        float from, to;
+    } cases[] = {
+        {0, 44100.0f, 96000.0f},
+        {0, 192000.0f, 48000.0f},
+        {3, 44100.0f, 96000.0f},
+        {3, 96000.0f, 22050.0f},
+    };
+    for (const auto& c : cases) {
+        const std::string what = "program " + std::to_string(c.program) + ", " +
+                                 std::to_string(c.from) + " to " + std::to_string(c.to);
+        auto moved = load("Veltrane", c.from);
+        moved->setProgram(c.program);
+        const auto before = tone(800.0, c.from, 0.2);
+        run(*moved, before, before);
+        moved->suspend();
+        moved->setSampleRate(c.to);
+        moved->resume();
+
+        auto fresh = load("Veltrane", c.to);
+        fresh->setProgram(c.program);
+        const auto in = tone(800.0, c.to, 0.3);
+        const auto expected = run(*fresh, in, in);
+        const auto out = run(*moved, in, in);
+        EXPECT_TRUE(out.left == expected.left && out.right == expected.right)
+            << what << ": the tone's right gain is " << SteadyGain(out.right, in, 2048, in.size())
+            << ", a fresh instance's " << SteadyGain(expected.right, in, 2048, in.size());
+    }
+}
+
 // An LFO keeps its hertz at every standard rate: a 1 Hz square pan flips after half a second.
 TEST(Veltrane, LfoKeepsItsHertzAtEveryRate) {
     for (double rate : {44100.0, 48000.0, 88200.0, 96000.0, 192000.0}) {

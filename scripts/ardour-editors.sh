@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Checks that a real host shows every built plug-in's window and hears its edits: builds an
-# Ardour session with all plug-ins on one track whose saved UI state marks each plug-in's window
-# visible, starts Ardour 7 on it under Xvfb, and checks that Ardour reopens every editor, that
-# each of our windows is mapped inside Ardour's plug-in window (`xwininfo -root -tree`), that a
-# real mouse edit in each window (xdotool: a knob or slider drag; in Veltrane a right click that
-# removes a point) marks Ardour's session changed (a '*' before its main window's title; the
-# session is saved before each edit), and that Ardour stays up.
-# Without Ardour (or Xvfb, xwininfo, xdotool) the check is skipped.
+# Checks that a real host finds, shows and hears every built plug-in as a user meets them:
+# installs them with the README's command (`cmake --install BUILD_DIR`) into a scratch home's
+# ~/.vst, names that folder in Ardour's own Linux VST path (its config file, as Preferences >
+# Plugins writes it; LXVST_PATH is not set), lets Ardour's scanner index what that path holds,
+# builds an Ardour session with all plug-ins on one track whose saved UI state marks each
+# plug-in's window visible, starts Ardour 7 on it on a private Xvfb, and checks that Ardour
+# reopens every editor, that each of our windows is mapped inside Ardour's plug-in window
+# (`xwininfo -root -tree`), that a real mouse edit in each window (xdotool: a knob or slider
+# drag; in Veltrane a right click that removes a point) marks Ardour's session changed (a '*'
+# before its main window's title; the session is saved before each edit), and that Ardour stays
+# up. The X server and Ardour end with the script, however it ends.
+# Without Ardour (or Xvfb, setpriv, xwininfo, xdotool) the check is skipped.
 #
-# usage: scripts/ardour-editors.sh [PLUGIN_DIR]   (default: $QUELVAR_BUILD/plugins, build/plugins)
+# usage: scripts/ardour-editors.sh [BUILD_DIR]   (default: $QUELVAR_BUILD, else build)
 #   ARDOUR_CHECK_SECONDS  how long Ardour must stay up with the windows open (default 20)
 #   ARDOUR_CHECK_KEEP     keep the work folder (session, logs, screenshot) for a look
 set -euo pipefail
@@ -30,16 +34,19 @@ declare -A edit=(
 )
 declare -A edit_name=([drag]="a drag" [rclick]="a right click")
 
-# The part that runs on the virtual display (the script runs itself there): Ardour on the
-# session, our windows awaited, one edit per window, Ardour kept up for the rest of the time.
+# The part that runs on the virtual display: Ardour on the session, our windows awaited, one
+# edit per window, Ardour kept up for the rest of the time.
 # Writes $work/status ("up" or how Ardour ended), $work/tree.txt and $work/edits.txt (one line
 # per window: "heard", "unheard" or "unsaved", then the product).
 on_display() {
     local work=$1 state=$2 stay_seconds=$3
     shift 3
     local products=("$@")
-    ardour --no-announcements --no-splash "$state" >"$work/ardour.log" 2>&1 &
+    # Ardour goes with this script, as the display does.
+    setpriv --pdeathsig TERM ardour --no-announcements --no-splash "$state" \
+        >"$work/ardour.log" 2>&1 &
     local pid=$!
+    ardour_pid=$pid
     local start all product
     for _ in $(seq 1 60); do
         sleep 1
@@ -71,6 +78,7 @@ on_display() {
         wait $pid || code=$?
         echo "exited $code" >"$work/status"
     fi
+    ardour_pid=""
 }
 
 # Whether Ardour's title turns to "*..." (want "*") or back (want "") within five seconds.
@@ -125,14 +133,8 @@ edit_heard() {
     if title_becomes "$main" "*"; then echo heard; else echo unheard; fi
 }
 
-if [[ ${1:-} == --on-display ]]; then
-    shift
-    on_display "$@"
-    exit 0
-fi
-
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-plugin_dir=$(cd "${1:-${QUELVAR_BUILD:-$root/build}/plugins}" 2>/dev/null && pwd || true)
+build=$(cd "${1:-${QUELVAR_BUILD:-$root/build}}" 2>/dev/null && pwd || true)
 stay_seconds=${ARDOUR_CHECK_SECONDS:-20}
 
 # 77 is what CTest counts as "Skipped", so a missing host is never reported as a pass.
@@ -142,39 +144,67 @@ skip() {
 }
 command -v ardour >/dev/null 2>&1 || skip "Ardour is not installed"
 command -v ardour7-lua >/dev/null 2>&1 || skip "ardour7-lua is not installed"
-command -v xvfb-run >/dev/null 2>&1 || skip "xvfb-run is not installed"
+command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed"
+command -v setpriv >/dev/null 2>&1 || skip "setpriv is not installed"
 command -v xwininfo >/dev/null 2>&1 || skip "xwininfo is not installed"
 command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed"
 scanner=$(dpkg -L ardour 2>/dev/null | grep '/ardour-vst-scanner$' | head -n 1 || true)
 [[ -n $scanner && -x $scanner ]] || skip "Ardour's VST scanner is not installed"
 
 shopt -s nullglob
-plugins=()
-[[ -n $plugin_dir ]] && plugins=("$plugin_dir"/*.so)
-((${#plugins[@]} > 0)) || { echo "ardour-editors: no plug-ins in ${1:-build/plugins}; nothing to check"; exit 0; }
+built=()
+[[ -n $build ]] && built=("$build"/plugins/*.so)
+((${#built[@]} > 0)) || { echo "ardour-editors: no plug-ins in ${1:-build}/plugins; nothing to check"; exit 0; }
 
 work=$(mktemp -d)
+xvfb_pid=""
+ardour_pid=""
+# Whatever ends the script, its X server and Ardour end with it: here on an exit or a signal
+# that can be caught, through setpriv's parent-death signal when the script is killed outright.
 cleanup() {
+    [[ -z $ardour_pid ]] || kill -9 "$ardour_pid" 2>/dev/null || true
+    [[ -z $xvfb_pid ]] || { kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null; } || true
     if [[ -n ${ARDOUR_CHECK_KEEP:-} ]]; then echo "ardour-editors: kept $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
 
 # A private home: no first-run wizard, the engine starts by itself on the dummy backend.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
+unset LXVST_PATH VST_PATH
+mkdir -p "$HOME"
+
+# The README's install, into the scratch home. A tree configured with a prefix of its own is
+# installed with the home as the prefix, which the README's rule also puts in ~/.vst.
+install_options=()
+grep -q '^QUELVAR_CONFIGURED_PREFIX:INTERNAL=.' "$build/CMakeCache.txt" 2>/dev/null &&
+    install_options=(--prefix "$HOME")
+(cd "$work" && cmake --install "$build" "${install_options[@]}") >"$work/install.log" 2>&1 || {
+    echo "ardour-editors: FAIL cmake --install $build did not install:"
+    tail -n 5 "$work/install.log"
+    exit 1
+}
+plugins=("$HOME/.vst/"*.so)
+if ((${#plugins[@]} != ${#built[@]})); then
+    echo "ardour-editors: FAIL cmake --install put ${#plugins[@]} of ${#built[@]} plug-ins in ~/.vst"
+    exit 1
+fi
 # Ardour trusts its scan of a plug-in only when the scan is newer than the file, by whole
-# seconds: a plug-in linked in the second of its scan would be "could not load it". The
-# plug-ins are checked as copies with an old date, which also keeps a rebuild meanwhile out.
-mkdir -p "$work/plugins"
-cp "${plugins[@]}" "$work/plugins/"
-touch -d @946684800 "$work/plugins/"*.so
-plugins=("$work/plugins/"*.so)
-export LXVST_PATH=$work/plugins VST_PATH=
+# seconds, and an install keeps the build's dates: a plug-in linked in the second of its scan
+# would be "could not load it". The installed copies get an old date.
+touch -d @946684800 "${plugins[@]}"
+
+# The step the README gives an Ardour user: ~/.vst in the Linux VST path (Preferences >
+# Plugins), which Ardour keeps in its config file.
 mkdir -p "$HOME/.config/ardour7"
 touch "$HOME/.config/ardour7/.a7"
-cat >"$HOME/.config/ardour7/config" <<'EOF'
+cat >"$HOME/.config/ardour7/config" <<EOF
 <?xml version="1.0" encoding="UTF-8"?>
 <Ardour>
   <Config>
+    <Option name="plugin-path-lxvst" value="$HOME/.vst"/>
     <Option name="try-autostart-engine" value="1"/>
     <Option name="hide-dummy-backend" value="0"/>
     <Option name="check-announcements" value="0"/>
@@ -191,8 +221,18 @@ cat >"$HOME/.config/ardour7/config" <<'EOF'
 </Ardour>
 EOF
 
-# Ardour lists a VST only after its scanner indexed it.
-LD_LIBRARY_PATH=$(dirname "$scanner") timeout 120 "$scanner" -f -q "${plugins[@]}" \
+# Then the rescan: Ardour's scanner indexes every plug-in in the folders of the path as Ardour
+# reads it from its config, and Ardour lists a VST only after that.
+echo 'print("path: " .. ARDOUR.config():get_plugin_path_lxvst())' >"$work/path.lua"
+lxvst_path=$(timeout 120 ardour7-lua "$work/path.lua" 2>/dev/null | sed -n 's/^path: //p' | tail -n 1)
+if [[ $lxvst_path != "$HOME/.vst" ]]; then
+    echo "ardour-editors: FAIL Ardour's Linux VST path is '$lxvst_path', not the one its config names"
+    exit 1
+fi
+scanned=()
+IFS=: read -ra folders <<<"$lxvst_path"
+for folder in "${folders[@]}"; do scanned+=("$folder"/*.so); done
+LD_LIBRARY_PATH=$(dirname "$scanner") timeout 120 "$scanner" -f -q "${scanned[@]}" \
     >"$work/scan.log" 2>&1 || true
 
 products=()
@@ -249,9 +289,22 @@ else
     sed -i "s|</Session>|<Extra><UI>$windows</UI></Extra></Session>|" "$state"
 fi
 
-# Ardour under Xvfb: the part above that runs on the display.
-timeout $((stay_seconds + 150)) xvfb-run -a -s "-screen 0 1920x1200x24" \
-    "$root/scripts/ardour-editors.sh" --on-display "$work" "$state" "$stay_seconds" "${products[@]}" || true
+# Ardour on a private X server, which picks a free display and names it once it accepts
+# clients. -noreset: the server would reset when its last client leaves.
+setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 300); do
+    [[ $(cat "$work/display") == *[0-9] ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+display=$(tr -dc 0-9 <"$work/display")
+if [[ -n $display ]]; then
+    DISPLAY=:$display on_display "$work" "$state" "$stay_seconds" "${products[@]}" || true
+else
+    fail "Xvfb did not start (see $work/xvfb.log)"
+fi
 
 status=$(cat "$work/status" 2>/dev/null || echo "never started")
 [[ $status == up ]] || fail "Ardour did not stay up with the plug-in windows open ($status)"

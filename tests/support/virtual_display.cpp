@@ -1,6 +1,7 @@
 #include "tests/support/virtual_display.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,13 +25,17 @@ void stopServer() {
 
 // Xvfb picks a free display number itself and writes it to the pipe once it accepts clients.
 // -noreset: without it the server resets whenever its last client leaves, and a connection made
-// during the reset fails.
+// during the reset fails. The server is stopped at exit, and the kernel stops it when the test
+// dies without exiting (a crash, or the kill that ends a test past its timeout); a parent gone
+// before the request took hold is caught by the parent check.
 bool startServer() {
     int ready[2];
     if (pipe(ready) != 0) return false;
+    const pid_t parent = getpid();
     const pid_t child = fork();
     if (child < 0) return false;
     if (child == 0) {
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
         close(ready[0]);
         const std::string fd = std::to_string(ready[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",

@@ -5,7 +5,8 @@
 namespace quelvar {
 namespace test {
 
-// False when there is no display and Xvfb cannot be started (the caller skips).
+// False when there is no display and Xvfb cannot be started (the caller skips). Called from the
+// thread that runs the tests: a server it starts lives as long as that thread.
 bool ensureDisplay();
 
 }  // namespace test

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "host/editor_view.h"
@@ -23,6 +24,22 @@ bool Mapped(const std::string& name) {
     return false;
 }
 
+// What the opener recorded, once its line is complete: the file exists from the moment the
+// opener's shell opens it, before anything is written. A minute covers a loaded machine.
+std::string RecordedLine(const std::string& record) {
+    std::string text;
+    for (int i = 0; i < 6000; ++i) {
+        std::ifstream in(record);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!text.empty() && text.back() == '\n') {
+            text.pop_back();
+            break;
+        }
+        usleep(10000);
+    }
+    return text;
+}
+
 TEST(OpenUrl, SupportPageOpenedThenPluginUnloaded) {
     // A slow stand-in for the desktop's opener: it outlives the plug-in.
     const quelvar::test::ScratchDir dir("unload");
@@ -30,7 +47,7 @@ TEST(OpenUrl, SupportPageOpenedThenPluginUnloaded) {
     const std::string record = dir / "opened";
     {
         std::ofstream opener(dir / "xdg-open");
-        opener << "#!/bin/sh\nsleep 1\nprintf '%s' \"$1\" > '" << record << "'\n";
+        opener << "#!/bin/sh\nsleep 1\nprintf '%s\\n' \"$1\" > '" << record << "'\n";
     }
     chmod((dir / "xdg-open").c_str(), 0755);
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -45,11 +62,8 @@ TEST(OpenUrl, SupportPageOpenedThenPluginUnloaded) {
     }
     EXPECT_FALSE(Mapped("Brasquel.so"));
 
-    for (int i = 0; i < 300 && access(record.c_str(), R_OK) != 0; ++i) usleep(10000);
-    std::ifstream opened(record);
-    std::string address;
-    std::getline(opened, address);
-    EXPECT_NE(address.find("quelvar"), std::string::npos);
+    const std::string address = RecordedLine(record);
+    EXPECT_NE(address.find("quelvar"), std::string::npos) << "the opener recorded: " << address;
     setenv("PATH", path.c_str(), 1);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -274,6 +275,50 @@ sf_count_t sinkWrite(const void* data, sf_count_t count, void* user) {
 }
 sf_count_t sinkTell(void* user) { return lseek(static_cast<Sink*>(user)->fd, 0, SEEK_CUR); }
 
+// Integer samples as libsndfile's int calls take them: the stored value in the top `bits` of a
+// 32-bit word. libsndfile 1.2 converts floats to integers by dropping the bits below the
+// stored depth, which rounds every sample down: half a step low on average, and a quiet tail
+// left as a steady -1 step. Rounded here to nearest, with ties to even, nothing is dropped.
+class IntegerSamples {
+public:
+    explicit IntegerSamples(int bits)
+        : scale(std::ldexp(1.0, bits - 1)), highest(scale - 1.0), shift(32 - bits) {}
+
+    // Full scale (1.0) is 2^(bits-1) steps; what lies beyond the highest and lowest step is
+    // held there, and NaN is silence.
+    const int* convert(const float* samples, size_t count) {
+        converted.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            const double scaled = static_cast<double>(samples[i]) * scale;
+            const double held = scaled >= highest  ? highest
+                                : scaled <= -scale ? -scale
+                                : scaled == scaled ? std::nearbyint(scaled)
+                                                   : 0.0;
+            converted[i] = static_cast<int>(static_cast<int64_t>(held) * (int64_t{1} << shift));
+        }
+        return converted.data();
+    }
+
+    // The stored depth of an integer sample format; 0 for the others (float, companded,
+    // ADPCM, Vorbis), which libsndfile converts from floats itself.
+    static int bitsOf(int subtype) {
+        switch (subtype) {
+        case SF_FORMAT_PCM_S8:
+        case SF_FORMAT_PCM_U8: return 8;
+        case SF_FORMAT_PCM_16: return 16;
+        case SF_FORMAT_PCM_24: return 24;
+        case SF_FORMAT_PCM_32: return 32;
+        default: return 0;
+        }
+    }
+
+private:
+    double scale;
+    double highest;
+    int shift;
+    std::vector<int> converted;
+};
+
 class SndfileWriter : public AudioWriter {
 public:
     explicit SndfileWriter(int fd) : sink{fd} {}
@@ -292,12 +337,19 @@ public:
             error = sink.failure ? writeFailure(sink.failure) : sf_strerror(nullptr);
             return false;
         }
-        // Integer formats keep full scale at full scale instead of wrapping past it.
+        if (const int bits = IntegerSamples::bitsOf(format & SF_FORMAT_SUBMASK))
+            integers.reset(new IntegerSamples(bits));
+        // What libsndfile still converts from floats keeps full scale instead of wrapping.
         sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
         return true;
     }
     bool write(const float* interleaved, int64_t frames, std::string& error) override {
-        if (sf_writef_float(file, interleaved, frames) != frames || sink.failure) {
+        const sf_count_t written =
+            integers
+                ? sf_writef_int(
+                      file, integers->convert(interleaved, static_cast<size_t>(frames) * 2), frames)
+                : sf_writef_float(file, interleaved, frames);
+        if (written != frames || sink.failure) {
             error = sink.failure ? writeFailure(sink.failure) : sf_strerror(file);
             return false;
         }
@@ -316,6 +368,7 @@ public:
 private:
     Sink sink;
     SNDFILE* file = nullptr;
+    std::unique_ptr<IntegerSamples> integers;  // null: libsndfile takes the floats
 };
 
 }  // namespace

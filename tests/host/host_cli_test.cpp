@@ -582,6 +582,126 @@ TEST(AudioWriter, AFullDiskIsToldInOurWords) {
     }
 }
 
+// Integer output is rounded to the nearest step and held at full scale, in every integer
+// format written: read back, each sample is within half a step of the float it came from,
+// silence is exactly zero, and what lies beyond full scale is the highest or lowest step.
+TEST(AudioWriter, IntegerSamplesAreRoundedToNearestAndClipped) {
+    ScratchDir dir;
+    std::vector<float> signal;
+    for (int i = 0; i < 4000; ++i)
+        signal.push_back(0.9f * std::sin(0.0123f * static_cast<float>(i)) +
+                         1e-3f * std::sin(0.37f * static_cast<float>(i)));
+    const auto hiss = quelvar::test::noise(4000, 1e-3f);  // a few steps at 8 and 16 bits
+    signal.insert(signal.end(), hiss.begin(), hiss.end());
+    const size_t measured = signal.size();
+    // Silence, then full scale and beyond it, both signs; an even count keeps frames whole.
+    const std::vector<float> edges = {0.0f, -0.0f, 1.0f, -1.0f, 1.5f, -1.5f, 1e30f, -1e30f};
+    signal.insert(signal.end(), edges.begin(), edges.end());
+
+    const struct {
+        int format;
+        int bits;
+    } cases[] = {
+        {SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8},   {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 16},
+        {SF_FORMAT_WAV | SF_FORMAT_PCM_24, 24},  {SF_FORMAT_WAV | SF_FORMAT_PCM_32, 32},
+        {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8},  {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 16},
+        {SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 24}, {SF_FORMAT_AIFF | SF_FORMAT_PCM_32, 32},
+        {SF_FORMAT_FLAC | SF_FORMAT_PCM_S8, 8},  {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 16},
+        {SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 24},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir / "written";
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        std::string error;
+        auto writer = AudioWriter::create(fd, c.format, 44100, error);
+        ASSERT_TRUE(writer) << error;
+        ASSERT_TRUE(writer->write(signal.data(), static_cast<int64_t>(signal.size() / 2), error))
+            << error;
+        ASSERT_TRUE(writer->finish(error)) << error;
+        writer.reset();
+        close(fd);
+
+        // libsndfile hands integers back in the top bits of an int, whatever the depth.
+        SF_INFO info{};
+        SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+        ASSERT_NE(file, nullptr) << std::hex << c.format;
+        std::vector<int> read(signal.size());
+        ASSERT_EQ(sf_readf_int(file, read.data(), info.frames),
+                  static_cast<sf_count_t>(signal.size() / 2));
+        sf_close(file);
+        const double steps = std::ldexp(1.0, c.bits - 1);  // steps to full scale
+        const auto stored = [&](size_t i) { return std::ldexp(double(read[i]), c.bits - 32); };
+
+        double worst = 0.0, sum = 0.0;
+        for (size_t i = 0; i < measured; ++i) {
+            const double error = stored(i) - static_cast<double>(signal[i]) * steps;
+            worst = std::max(worst, std::fabs(error));
+            sum += error;
+        }
+        EXPECT_LE(worst, 0.5) << c.bits << "-bit, format " << std::hex << c.format;
+        EXPECT_LT(std::fabs(sum / static_cast<double>(measured)), 0.05)
+            << c.bits << "-bit, format " << std::hex << c.format;
+        const std::vector<double> expected = {0.0,         0.0,    steps - 1.0, -steps,
+                                              steps - 1.0, -steps, steps - 1.0, -steps};
+        for (size_t i = 0; i < edges.size(); ++i)
+            EXPECT_EQ(stored(measured + i), expected[i])
+                << c.bits << "-bit, format " << std::hex << c.format << ", sample " << edges[i];
+    }
+}
+
+// A quiet tone through an effect into 16 and 8 bits lands on the nearest step of what the same
+// render gives in float: no half-step bias, and the silence after it stays exactly zero.
+TEST(HostCommand, IntegerRendersLandOnTheNearestStep) {
+    ScratchDir dir;
+    const size_t half = 22050;
+    const auto tone = binSine(half, 40, 0.05f);
+    std::vector<float> interleaved(4 * half, 0.0f);  // the tone, then as long a silence
+    for (size_t i = 0; i < half; ++i) interleaved[2 * i] = interleaved[2 * i + 1] = tone[i];
+    writeWav(dir / "in.wav", 2, interleaved);
+    writeWav(dir / "in8.wav", 2, interleaved, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+    const struct {
+        const char* input;
+        std::vector<std::string> format;
+        int bits;
+    } cases[] = {{"in.wav", {"--format", "pcm16"}, 16}, {"in8.wav", {}, 8}};
+    for (const auto& c : cases) {
+        const std::vector<std::string> common = {"--param", "0=0.5", "--same-length"};
+        std::vector<std::string> args = {"render", pluginPath("Brasquel"), dir / c.input,
+                                         dir / "int.wav"};
+        args.insert(args.end(), common.begin(), common.end());
+        args.insert(args.end(), c.format.begin(), c.format.end());
+        ASSERT_EQ(host(args).status, 0) << c.bits;
+        args = {"render", pluginPath("Brasquel"), dir / c.input, dir / "float.wav", "--format",
+                "float"};
+        args.insert(args.end(), common.begin(), common.end());
+        ASSERT_EQ(host(args).status, 0) << c.bits;
+
+        const StereoSignal integer = readBack(dir / "int.wav"), exact = readBack(dir / "float.wav");
+        ASSERT_EQ(integer.frames(), exact.frames());
+        const double steps = std::ldexp(1.0, c.bits - 1);
+        double worst = 0.0, sum = 0.0;
+        size_t quiet = 0, quietButNotZero = 0;
+        for (const auto channel : {&StereoSignal::left, &StereoSignal::right}) {
+            for (size_t i = 0; i < exact.frames(); ++i) {
+                const double wanted = (exact.*channel)[i] * steps;
+                const double error = (integer.*channel)[i] * steps - wanted;
+                worst = std::max(worst, std::fabs(error));
+                sum += error;
+                if (std::fabs(wanted) < 0.5) {
+                    ++quiet;
+                    quietButNotZero += (integer.*channel)[i] != 0.0f;
+                }
+            }
+        }
+        EXPECT_LE(worst, 0.5 + 1e-6) << c.bits << "-bit";
+        EXPECT_LT(std::fabs(sum / (2.0 * static_cast<double>(exact.frames()))), 0.02)
+            << c.bits << "-bit";
+        EXPECT_GT(quiet, half) << c.bits << "-bit";
+        EXPECT_EQ(quietButNotZero, 0u) << c.bits << "-bit";
+    }
+}
+
 // Links, FIFOs and devices: a symbolic link is written through (it stays a link), a FIFO is
 // written into (its reader gets the whole file), /dev/null stays a device, a file keeps its
 // permissions, and no temporary file stays behind.

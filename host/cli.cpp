@@ -23,58 +23,101 @@ constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 constexpr double kLongJobSeconds = 30.0;  // a render shorter than this needs no progress bar
 
-const char* const kUsage =
-    "usage: quelvar-host info PLUGIN\n"
-    "       quelvar-host render PLUGIN IN OUT [options]\n"
-    "       quelvar-host render PLUGIN --demo OUT [--rate HZ] [options]\n"
-    "       quelvar-host signal OUT [--rate HZ]\n"
-    "       quelvar-host editor PLUGIN --png OUT.png [--click X,Y ...] [--drag X1,Y1:X2,Y2 ...]\n"
-    "                           [--idle N] [--program N] [--param INDEX=VALUE ...]\n"
-    "       quelvar-host editor PLUGIN --window [--seconds S] [--screenshot OUT.png]\n"
-    "                           [--program N] [--param INDEX=VALUE ...]\n"
-    "\n"
-    "info prints what the plug-in tells a host: its names, id, latency, parameters, programs.\n"
-    "\n"
-    "render runs IN through the plug-in into OUT; OUT's name sets its type (.wav, .flac,\n"
-    ".aiff, .ogg) and it keeps IN's sample format where that type can hold it. OUT is replaced\n"
-    "only when the render succeeds, a link is written through, and a FIFO or character device\n"
-    "such as /dev/null is written into. render never writes over IN.\n"
-    "  --param INDEX=VALUE  set a parameter (0..1) after the program; may be repeated\n"
-    "  --program N          choose program N first\n"
-    "  --block N            host block size (default 512)\n"
-    "  --demo               render the generated demo signal instead of a file\n"
-    "  --rate HZ            the demo signal's sample rate (default 44100); applies to --demo\n"
-    "                       and signal only, a file renders at its own rate\n"
-    "  --format F           OUT's sample format: pcm16, pcm24, pcm32, float or double\n"
-    "  --keep-latency       keep the reported latency at the start (by default it is removed,\n"
-    "                       as a DAW's delay compensation does)\n"
-    "  --same-length        end OUT where IN ends (by default the effect's tail is kept until\n"
-    "                       it falls below -120 dBFS, at most 30 s)\n"
-    "  --allow-truncated    render an input that holds less than its header promises\n"
-    "\n"
-    "signal writes the demo signal alone.\n"
-    "\n"
-    "editor shows the plug-in's window, set up by --program and --param as for render.\n"
-    "  --png OUT.png        draw the window offscreen into OUT.png after the clicks and drags,\n"
-    "                       and print what the window sent the host: begin edit INDEX,\n"
-    "                       automate INDEX VALUE, end edit INDEX\n"
-    "  --click X,Y          a left click at window pixel X,Y (0,0 is the top left corner),\n"
-    "                       which must lie inside the window; may be repeated\n"
-    "  --drag X1,Y1:X2,Y2   a left-button drag from X1,Y1, inside the window, to X2,Y2, which\n"
-    "                       may lie outside as a real drag can; may be repeated. Clicks and\n"
-    "                       drags run in the order given, each followed by an idle call\n"
-    "  --idle N             idle calls after the last click or drag, before the picture is\n"
-    "                       taken (default 1); as in a host, each idle applies what reached\n"
-    "                       the window since the one before and redraws what changed\n"
-    "  --window             open the window in a real top-level X11 window (it needs a display;\n"
-    "                       xvfb-run gives one) and idle it at 30 Hz until --seconds have\n"
-    "                       passed or the window is closed\n"
-    "  --seconds S          how long --window stays open (default 2 seconds)\n"
-    "  --screenshot OUT.png save the real window's pixels before it closes\n"
-    "\n"
+// Each command's part of the help: its usage lines (continuation lines indented to follow the
+// command's name) and what it does. `quelvar-host --help` prints them all, `quelvar-host
+// COMMAND --help` the command's own; both end with the exit status.
+struct CommandHelp {
+    const char* name;
+    const char* usage;
+    const char* description;
+};
+
+const CommandHelp kCommands[] = {
+    {"info", "quelvar-host info PLUGIN\n",
+     "info prints what the plug-in tells a host: its names, id, latency, parameters, programs.\n"},
+    {"render",
+     "quelvar-host render PLUGIN IN OUT [options]\n"
+     "quelvar-host render PLUGIN --demo OUT [--rate HZ] [options]\n",
+     "render runs IN through the plug-in into OUT; OUT's name sets its type (.wav, .flac,\n"
+     ".aiff, .ogg) and it keeps IN's sample format where that type can hold it. OUT is replaced\n"
+     "only when the render succeeds, a link is written through, and a FIFO or character device\n"
+     "such as /dev/null is written into. render never writes over IN.\n"
+     "  --param INDEX=VALUE  set a parameter (0..1) after the program; may be repeated\n"
+     "  --program N          choose program N first\n"
+     "  --block N            host block size (default 512)\n"
+     "  --demo               render the generated demo signal instead of a file\n"
+     "  --rate HZ            the demo signal's sample rate (default 44100); applies to --demo\n"
+     "                       and signal only, a file renders at its own rate\n"
+     "  --format F           OUT's sample format: pcm16, pcm24, pcm32, float or double\n"
+     "  --keep-latency       keep the reported latency at the start (by default it is removed,\n"
+     "                       as a DAW's delay compensation does)\n"
+     "  --same-length        end OUT where IN ends (by default the effect's tail is kept until\n"
+     "                       it falls below -120 dBFS, at most 30 s)\n"
+     "  --allow-truncated    render an input that is cut short as far as it goes, with a\n"
+     "                       warning: one that holds less than its header promises, an Ogg\n"
+     "                       whose end is missing, a FLAC up to where its decoder loses sync\n"
+     "Integer samples are rounded to the nearest step and held at full scale. An input at a\n"
+     "rate the effects do not list is rendered with a warning: they then work as at 44100 Hz.\n"},
+    {"signal", "quelvar-host signal OUT [--rate HZ]\n", "signal writes the demo signal alone.\n"},
+    {"editor",
+     "quelvar-host editor PLUGIN --png OUT.png [--click X,Y ...] [--drag X1,Y1:X2,Y2 ...]\n"
+     "                    [--idle N] [--program N] [--param INDEX=VALUE ...]\n"
+     "quelvar-host editor PLUGIN --window [--seconds S] [--screenshot OUT.png]\n"
+     "                    [--program N] [--param INDEX=VALUE ...]\n",
+     "editor shows the plug-in's window, set up by --program and --param as for render.\n"
+     "  --png OUT.png        draw the window offscreen into OUT.png after the clicks and drags,\n"
+     "                       and print what the window sent the host: begin edit INDEX,\n"
+     "                       automate INDEX VALUE, end edit INDEX\n"
+     "  --click X,Y          a left click at window pixel X,Y (0,0 is the top left corner),\n"
+     "                       which must lie inside the window; may be repeated\n"
+     "  --drag X1,Y1:X2,Y2   a left-button drag from X1,Y1, inside the window, to X2,Y2, which\n"
+     "                       may lie outside as a real drag can; may be repeated. Clicks and\n"
+     "                       drags run in the order given, each followed by an idle call\n"
+     "  --idle N             idle calls after the last click or drag, before the picture is\n"
+     "                       taken (default 1); as in a host, each idle applies what reached\n"
+     "                       the window since the one before and redraws what changed\n"
+     "  --window             open the window in a real top-level X11 window (it needs a display;\n"
+     "                       xvfb-run gives one) and idle it at 30 Hz until --seconds have\n"
+     "                       passed or the window is closed\n"
+     "  --seconds S          how long --window stays open (default 2 seconds)\n"
+     "  --screenshot OUT.png save the real window's pixels before it closes\n"},
+};
+
+const char* const kExitStatus =
     "exit status: 0 done; 2 bad usage or bad input (nothing is written), such as a missing\n"
     "file or directory or a click outside the window; 1 a failure while running, such as a\n"
     "plug-in that does not load or a full disk.\n";
+
+// The usage lines of `commands`, the first after "usage: ", then their descriptions.
+std::string helpText(const std::vector<const CommandHelp*>& commands) {
+    std::string text, lines;
+    for (const CommandHelp* command : commands) lines += command->usage;
+    size_t start = 0;
+    for (size_t end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1)
+        text += (start == 0 ? "usage: " : "       ") + lines.substr(start, end + 1 - start);
+    for (const CommandHelp* command : commands) text += std::string("\n") + command->description;
+    return text + "\n" + kExitStatus;
+}
+
+std::string helpText() {
+    std::vector<const CommandHelp*> all;
+    for (const CommandHelp& command : kCommands) all.push_back(&command);
+    return helpText(all);
+}
+
+// A command's own help, when its words ask for it.
+bool printCommandHelp(const std::string& name, const std::vector<std::string>& words,
+                      std::ostream& out) {
+    if (std::none_of(words.begin(), words.end(),
+                     [](const std::string& word) { return word == "--help" || word == "-h"; }))
+        return false;
+    for (const CommandHelp& command : kCommands)
+        if (command.name == name) {
+            out << helpText({&command});
+            return true;
+        }
+    return false;
+}
 
 constexpr int kDone = 0;
 
@@ -322,10 +365,11 @@ int editor(const std::vector<std::string>& args, std::ostream& out, std::ostream
 int runHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             bool terminal) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        (args.empty() ? err : out) << kUsage;
+        (args.empty() ? err : out) << helpText();
         return args.empty() ? kUsageError : 0;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (printCommandHelp(args[0], rest, out)) return 0;
     if (args[0] == "info") return info(rest, out, err);
     if (args[0] == "render") return render(rest, out, err, terminal);
     if (args[0] == "signal") return signal(rest, out, err);

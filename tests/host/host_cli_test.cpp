@@ -351,6 +351,37 @@ TEST(HostCommand, HelpDocumentsExitStatusAndRate) {
     EXPECT_EQ(host({}).status, 2);
 }
 
+// Each command's --help or -h, wherever it stands among the command's words, prints that
+// command's usage and the exit status, on stdout, and succeeds; nothing else runs.
+TEST(HostCommand, EachCommandHasItsOwnHelp) {
+    const struct {
+        std::vector<std::string> args;
+        const char* usage;  // the command's own text
+    } cases[] = {
+        {{"info", "--help"}, "usage: quelvar-host info PLUGIN\n"},
+        {{"info", "-h"}, "usage: quelvar-host info PLUGIN\n"},
+        {{"render", "--help"}, "usage: quelvar-host render PLUGIN IN OUT [options]\n"},
+        {{"render", "P.so", "in.wav", "out.wav", "-h"}, "  --allow-truncated"},
+        {{"signal", "--help"}, "usage: quelvar-host signal OUT [--rate HZ]\n"},
+        {{"signal", "-h"}, "signal writes the demo signal alone"},
+        {{"editor", "--help"}, "usage: quelvar-host editor PLUGIN --png OUT.png"},
+        {{"editor", "P.so", "--window", "-h"}, "  --screenshot OUT.png"},
+    };
+    for (const auto& c : cases) {
+        const HostRun run = host(c.args);
+        const std::string& command = c.args[0];
+        EXPECT_EQ(run.status, 0) << command << ": " << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind("usage: quelvar-host " + command + " ", 0), 0u) << run.out;
+        EXPECT_NE(run.out.find(c.usage), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("exit status: 0 done"), std::string::npos) << run.out;
+        for (const char* other : {"info", "render", "signal", "editor"})
+            if (other != command)
+                EXPECT_EQ(run.out.find(std::string("quelvar-host ") + other), std::string::npos)
+                    << command << " --help shows " << other;
+    }
+}
+
 // Brasquel at Depth 0.5 passes its input; it reports 512 samples of latency and delays by 1024,
 // so a compensated render is the input 512 samples late, and an uncompensated one 1024. The
 // tail after the input holds the rest of the input and then ends within a quiet frame.

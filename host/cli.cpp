@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "framework/sample_rate.h"
 #include "host/audio_file.h"
 #include "host/command_line.h"
 #include "host/demo_signal.h"
 #include "host/editor_command.h"
 #include "host/output_target.h"
 #include "host/progress_bar.h"
+#include "host/readable_file.h"
 #include "host/render.h"
 #include "host/vst_host.h"
 
@@ -130,15 +132,7 @@ struct Loaded {
 // Returns the exit status: a path that names no plug-in file is bad input, as a missing audio
 // file is; a file that does not load or gives no effect is a failure.
 int load(const std::string& path, Loaded& loaded, std::string& error) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
-        error = "no such file: " + path;
-        return kUsageError;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        error = path + " is a directory, not a plug-in";
-        return kUsageError;
-    }
+    if (!readableFile(path, "a plug-in", error)) return kUsageError;
     loaded.library = PluginLibrary::open(path, error);
     if (!loaded.library) return kFailed;
     loaded.instance = Instance::create(*loaded.library);
@@ -200,12 +194,17 @@ public:
             demo = demoSignal(command.rate ? command.rate : 44100);
             return true;
         }
+        inputPath = command.input;
         file = AudioReader::open(command.input, command.allowTruncated, error, warning);
         return file != nullptr;
     }
     int rate() const { return file ? file->rate() : demo.rate; }
     int format() const { return file ? file->format() : 0; }
+    // AudioReader::kUnknownLength when the file's header tells no length.
     int64_t frames() const { return file ? file->frames() : static_cast<int64_t>(demo.frames()); }
+    // Where the input was cut short, when an allowed cut was met while reading.
+    std::string endedEarly() const { return file ? file->endedEarly() : std::string(); }
+    std::string name() const { return file ? inputPath : "the demo signal"; }
     int64_t read(float* left, float* right, int64_t count, std::string& error) {
         if (file) return file->read(left, right, count, error);
         const int64_t got = std::min<int64_t>(count, frames() - position);
@@ -217,9 +216,23 @@ public:
 
 private:
     std::unique_ptr<AudioReader> file;
+    std::string inputPath;
     StereoSignal demo;
     int64_t position = 0;
 };
+
+// Our effects run at the rates they list and as at 44100 Hz at any other, so a file at such a
+// rate comes out with its pitches and times shifted. Other makers' plug-ins keep lists of
+// their own. Empty when there is nothing to say.
+std::string unlistedRate(const Instance& effect, int rate, const std::string& source) {
+    if (effect.vendorString() != "Quelvar" ||
+        QuelvarEffects::IsSupportedRate(static_cast<float>(rate)))
+        return "";
+    return source + " is at " + std::to_string(rate) + " Hz, a rate " + effect.effectName() +
+           " does not support: it works as at " +
+           std::to_string(static_cast<int>(QuelvarEffects::kFallbackRate)) +
+           " Hz, so pitches and times come out shifted";
+}
 
 // A picture goes to a new or existing file in an existing directory; checked before the plug-in
 // loads, so that a mistyped directory costs nothing. Empty: no picture asked for.
@@ -277,6 +290,8 @@ int render(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return fail(kFailed);
     }
 
+    const std::string rateNote = unlistedRate(effect, input.rate(), input.name());
+
     bool refused = false;
     auto target = OutputTarget::open(command.output, error, refused);
     if (!target) return fail(refused ? kUsageError : kFailed);
@@ -306,6 +321,7 @@ int render(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 return false;
             },
             [&](int64_t done) { bar.update(done, input.frames()); });
+        if (report.completed) bar.finish();
     }
     if (!report.completed) return fail(status ? status : kFailed);
     if (!writer->finish(why)) {
@@ -315,6 +331,8 @@ int render(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!target->commit(error)) return fail(kFailed);
 
     if (!warning.empty()) err << "quelvar-host: warning: " << warning << '\n';
+    if (!input.endedEarly().empty()) err << "quelvar-host: warning: " << input.endedEarly() << '\n';
+    if (!rateNote.empty()) err << "quelvar-host: warning: " << rateNote << '\n';
     if (!formatNote.empty()) err << "quelvar-host: " << formatNote << '\n';
     if (report.latencyRemoved > 0)
         err << "quelvar-host: removed the reported latency of " << report.latencyRemoved

@@ -245,7 +245,7 @@ TEST(HostCommand, FailuresWriteNothing) {
         {{"render", brasquel, stereoIn, brasquel}, usage, "refusing to write over the plug-in"},
         {{"render", brasquel, truncated, out}, usage, "is truncated"},
         {{"render", brasquel, headerOnly, out}, usage, "holds no audio"},
-        {{"render", brasquel, cutFlac, out}, usage, "cannot read"},
+        {{"render", brasquel, cutFlac, out}, usage, "cannot be decoded past frame"},
         {{"render", brasquel, "--demo", out, "--param", "2=0.5"},
          usage,
          "unknown parameter index 2"},
@@ -340,6 +340,246 @@ TEST(HostCommand, AllowTruncatedRendersWhatIsThere) {
     EXPECT_EQ(readBack(dir / "out.wav").frames(), 8192u - 2048u);
 }
 
+// The frames libsndfile decodes from `path` before it ends or its decoder fails.
+int64_t decodableFrames(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return -1;
+    std::vector<float> block(2 * 4096);
+    int64_t frames = 0;
+    for (sf_count_t got = 4096; got == 4096 && sf_error(file) == SF_ERR_NO_ERROR;) {
+        got = sf_readf_float(file, block.data(), 4096);
+        frames += std::max<sf_count_t>(got, 0);
+    }
+    sf_close(file);
+    return frames;
+}
+
+// Inputs cut short where the header cannot say how much is missing (an Ogg without its last
+// page, whose length libsndfile gives as the largest count there is; a FLAC whose decoder
+// loses sync at the cut) and inputs at a rate the effects do not list: each is told in one
+// line with no made-up figure, refused unless --allow-truncated, and rendered with a warning
+// as far as it decodes when allowed.
+TEST(HostCommand, CutInputsAndUnlistedRatesAreTold) {
+    ScratchDir dir;
+    const auto hiss = quelvar::test::noise(2 * 2 * 44100, 0.2f);
+    writeWav(dir / "cut.ogg", 2, hiss, 44100, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    fs::resize_file(dir / "cut.ogg", fs::file_size(dir / "cut.ogg") / 2);
+    writeWav(dir / "cut.flac", 2, hiss, 44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    fs::resize_file(dir / "cut.flac", fs::file_size(dir / "cut.flac") / 2);
+    const auto tone = binSine(8192, 9, 0.3f);
+    writeWav(dir / "odd.wav", 1, tone, 37800);
+    writeWav(dir / "listed.wav", 1, tone, 48000);
+    const int64_t ogg = decodableFrames(dir / "cut.ogg"), flac = decodableFrames(dir / "cut.flac");
+    ASSERT_GT(ogg, 0);
+    ASSERT_GT(flac, 0);
+
+    const std::string brasquel = pluginPath("Brasquel");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string said;  // the line about the input
+        int64_t frames;    // the output's length with --same-length (0: not checked)
+    } cases[] = {
+        {{dir / "cut.ogg"},
+         2,
+         "quelvar-host: " + dir / "cut.ogg" + " ends early, after " + std::to_string(ogg) +
+             " frames: it is cut short (its header tells no length); --allow-truncated",
+         0},
+        {{dir / "cut.ogg", "--allow-truncated"},
+         0,
+         "quelvar-host: warning: " + dir / "cut.ogg" + " ends early, after " + std::to_string(ogg) +
+             " frames",
+         ogg},
+        {{dir / "cut.flac"},
+         2,
+         "quelvar-host: " + dir / "cut.flac" + " cannot be decoded past frame " +
+             std::to_string(flac) + " (flac decoder lost sync): it is cut short or damaged;",
+         0},
+        {{dir / "cut.flac", "--allow-truncated"},
+         0,
+         "quelvar-host: warning: " + dir / "cut.flac" + " cannot be decoded past frame " +
+             std::to_string(flac),
+         flac},
+        {{dir / "odd.wav"},
+         0,
+         "quelvar-host: warning: " + dir / "odd.wav" +
+             " is at 37800 Hz, a rate Brasquel v1.5 does not support: it works as at 44100 Hz",
+         8192},
+        {{"--demo", "--rate", "37800"},
+         0,
+         "quelvar-host: warning: the demo signal is at 37800 Hz, a rate Brasquel v1.5 does not "
+         "support: it works as at 44100 Hz",
+         0},
+        {{dir / "listed.wav"}, 0, "", 8192},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"render", brasquel};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {dir / "out.wav", "--same-length"});
+        const HostRun run = host(args);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << ": " << run.err;
+        EXPECT_EQ(run.err.find("9223372036854775807"), std::string::npos) << run.err;
+        // Each warning once, and only where one is due.
+        const size_t warnings = run.status == 0 && !c.said.empty() ? 1 : 0;
+        size_t found = 0;
+        for (size_t at = run.err.find("warning:"); at != std::string::npos;
+             at = run.err.find("warning:", at + 1))
+            ++found;
+        EXPECT_EQ(found, warnings) << run.err;
+        if (!c.said.empty()) {
+            EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+            const size_t line = run.err.find(c.said);
+            EXPECT_NE(run.err.find('\n', line), std::string::npos);
+        }
+        if (c.status == 0 && c.frames > 0) {
+            EXPECT_EQ(readBack(dir / "out.wav").frames(), static_cast<size_t>(c.frames))
+                << c.args[0];
+        }
+        fs::remove(dir / "out.wav");
+    }
+}
+
+// A long render on a terminal draws a bar that ends at 100 %, also when a cut input ends
+// before the length its header promised.
+TEST(HostCommand, ProgressBarEndsAtAHundredPercent) {
+    ScratchDir dir;
+    const int rate = 8000;
+    const auto hiss = quelvar::test::noise(2 * 62 * rate, 0.3f);
+    writeWav(dir / "long.wav", 2, std::vector<float>(hiss.begin(), hiss.begin() + 2 * 31 * rate),
+             rate, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    writeWav(dir / "cut.flac", 2, hiss, rate, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    fs::resize_file(dir / "cut.flac", fs::file_size(dir / "cut.flac") * 3 / 4);
+    for (const char* input : {"long.wav", "cut.flac"}) {
+        std::ostringstream out, err;
+        ASSERT_EQ(runHost({"render", pluginPath("Brasquel"), dir / input, dir / "out.wav",
+                           "--allow-truncated", "--same-length"},
+                          out, err, true),
+                  0)
+            << err.str();
+        const std::string said = err.str();
+        const size_t lineEnd = said.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos) << said;
+        const std::string bar = said.substr(0, lineEnd);
+        ASSERT_EQ(bar.rfind('\r', 0), 0u) << said;
+        const std::string last = bar.substr(bar.rfind('\r') + 1);
+        EXPECT_EQ(last, "[" + std::string(40, '#') + "] 100%") << input;
+    }
+}
+
+// A missing display is told apart from one named in DISPLAY that cannot be opened.
+TEST(HostCommand, EditorWindowNamesTheDisplayItCannotOpen) {
+    // A display number no X server here uses: no socket and no lock file.
+    int number = 4711;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+           fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+        ++number;
+    const std::string unused = ":" + std::to_string(number);
+    const char* given = std::getenv("DISPLAY");
+    const std::string saved = given ? given : "";
+    const struct {
+        std::string display;  // empty: unset
+        std::string said;
+    } cases[] = {
+        {unused, "quelvar-host: cannot open the X display " + unused +
+                     " named by DISPLAY (is its X server running?)\n"},
+        {"", "quelvar-host: no X display (set DISPLAY, or run under xvfb-run)\n"},
+    };
+    for (const auto& c : cases) {
+        if (c.display.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", c.display.c_str(), 1);
+        const HostRun run = host({"editor", pluginPath("Brasquel"), "--window", "--seconds", "0"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.said);
+    }
+    if (given)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
+
+// A file the user may not read, or one behind a directory the user may not enter, is told as
+// permission denied, not as a missing file. Root reads everything, so as root the commands run
+// in a child that has become the unprivileged user "nobody".
+TEST(HostCommand, UnreadableInputsAreToldAsPermissionDenied) {
+    ScratchDir dir;
+    fs::permissions(dir.str(), fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+    fs::create_directory(dir / "locked");
+    writeWav(dir / "locked/in.wav", 2, std::vector<float>(2 * 4096, 0.1f));
+    writeWav(dir / "secret.wav", 2, std::vector<float>(2 * 4096, 0.1f));
+    fs::permissions(dir / "locked", fs::perms::none);
+    fs::permissions(dir / "secret.wav", fs::perms::none);
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    };
+    const std::string brasquel = pluginPath("Brasquel");
+    const std::string behind = ": permission denied (a directory on its path cannot be entered)";
+    const std::vector<Case> cases = {
+        {{"render", brasquel, dir / "locked/in.wav", dir / "o.wav"},
+         "cannot read " + dir / "locked/in.wav" + behind},
+        {{"render", brasquel, dir / "locked/gone.wav", dir / "o.wav"},
+         "cannot read " + dir / "locked/gone.wav" + behind},
+        {{"render", brasquel, dir / "secret.wav", dir / "o.wav"},
+         "cannot read " + dir / "secret.wav" + ": permission denied\n"},
+        {{"info", dir / "locked/Brasquel.so"},
+         "cannot read " + dir / "locked/Brasquel.so" + behind},
+        {{"render", dir / "locked/Brasquel.so", "--demo", dir / "o.wav"},
+         "cannot read " + dir / "locked/Brasquel.so" + behind},
+    };
+
+    // The child writes each run as "STATUS LENGTH\n" and the LENGTH bytes of its stderr.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::string report;
+        for (const Case& c : cases) {
+            const HostRun run = host(c.args);
+            report +=
+                std::to_string(run.status) + " " + std::to_string(run.err.size()) + "\n" + run.err;
+        }
+        const bool sent = ::write(pipeEnds[1], report.data(), report.size()) ==
+                          static_cast<ssize_t>(report.size());
+        _exit(sent ? 0 : 4);
+    }
+    close(pipeEnds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+    fs::permissions(dir / "secret.wav", fs::perms::owner_all);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "running as root, and cannot become the user nobody to be refused";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    std::istringstream runs(report);
+    for (const Case& c : cases) {
+        int exitStatus = -1;
+        size_t length = 0;
+        runs >> exitStatus >> length;
+        runs.get();
+        std::string err(length, '\0');
+        runs.read(&err[0], static_cast<std::streamsize>(length));
+        EXPECT_EQ(exitStatus, 2) << c.said;
+        EXPECT_EQ(err.rfind("quelvar-host: ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "o.wav"));
+}
+
 // --help is where users look up what the exit status means and what --rate applies to.
 TEST(HostCommand, HelpDocumentsExitStatusAndRate) {
     const HostRun run = host({"--help"});
@@ -375,10 +615,11 @@ TEST(HostCommand, EachCommandHasItsOwnHelp) {
         EXPECT_EQ(run.out.rfind("usage: quelvar-host " + command + " ", 0), 0u) << run.out;
         EXPECT_NE(run.out.find(c.usage), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("exit status: 0 done"), std::string::npos) << run.out;
-        for (const char* other : {"info", "render", "signal", "editor"})
-            if (other != command)
-                EXPECT_EQ(run.out.find(std::string("quelvar-host ") + other), std::string::npos)
-                    << command << " --help shows " << other;
+        for (const char* other : {"info", "render", "signal", "editor"}) {
+            if (other == command) continue;
+            EXPECT_EQ(run.out.find(std::string("quelvar-host ") + other), std::string::npos)
+                << command << " --help shows " << other;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 #include "framework/sample_rate.h"
@@ -58,8 +59,9 @@ const CommandHelp kCommands[] = {
      "  --allow-truncated    render an input that is cut short as far as it goes, with a\n"
      "                       warning: one that holds less than its header promises, an Ogg\n"
      "                       whose end is missing, a FLAC up to where its decoder loses sync\n"
-     "Integer samples are rounded to the nearest step and held at full scale. An input at a\n"
-     "rate the effects do not list is rendered with a warning: they then work as at 44100 Hz.\n"},
+     "Integer samples are rounded to the nearest step and held at full scale. Veltrane,\n"
+     "Osmalith, Wendrick and Tarnwick work as at 44100 Hz at a rate they do not list (such as\n"
+     "37800 Hz), and render warns of it; Brasquel needs no rate.\n"},
     {"signal", "quelvar-host signal OUT [--rate HZ]\n", "signal writes the demo signal alone.\n"},
     {"editor",
      "quelvar-host editor PLUGIN --png OUT.png [--click X,Y ...] [--drag X1,Y1:X2,Y2 ...]\n"
@@ -221,13 +223,22 @@ private:
     int64_t position = 0;
 };
 
-// Our effects run at the rates they list and as at 44100 Hz at any other, so a file at such a
-// rate comes out with its pitches and times shifted. Other makers' plug-ins keep lists of
-// their own. Empty when there is nothing to say.
+// Our effects that measure time or pitch run at the rates they list and as at 44100 Hz at any
+// other, so a file at such a rate comes out with its pitches and times shifted. Brasquel counts
+// bins and needs no rate; other makers' plug-ins keep lists of their own.
+constexpr int32_t kRateBoundEffects[] = {
+    0x2D2D2D94,  // Veltrane
+    0x2D2D2E5C,  // Osmalith
+    0x2D2D2DF8,  // Wendrick
+    0x2D2D2EC0,  // Tarnwick
+};
+
+// The warning for an input at a rate the effect does not run at; empty when there is none.
 std::string unlistedRate(const Instance& effect, int rate, const std::string& source) {
-    if (effect.vendorString() != "Quelvar" ||
-        QuelvarEffects::IsSupportedRate(static_cast<float>(rate)))
-        return "";
+    const bool rateBound = effect.vendorString() == "Quelvar" &&
+                           std::find(std::begin(kRateBoundEffects), std::end(kRateBoundEffects),
+                                     effect.uniqueId()) != std::end(kRateBoundEffects);
+    if (!rateBound || QuelvarEffects::IsSupportedRate(static_cast<float>(rate))) return "";
     return source + " is at " + std::to_string(rate) + " Hz, a rate " + effect.effectName() +
            " does not support: it works as at " +
            std::to_string(static_cast<int>(QuelvarEffects::kFallbackRate)) +

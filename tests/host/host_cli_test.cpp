@@ -374,47 +374,55 @@ TEST(HostCommand, CutInputsAndUnlistedRatesAreTold) {
     ASSERT_GT(ogg, 0);
     ASSERT_GT(flac, 0);
 
-    const std::string brasquel = pluginPath("Brasquel");
     const struct {
+        const char* plugin;
         std::vector<std::string> args;
         int status;
         std::string said;  // the line about the input
         int64_t frames;    // the output's length with --same-length (0: not checked)
     } cases[] = {
-        {{dir / "cut.ogg"},
+        {"Brasquel",
+         {dir / "cut.ogg"},
          2,
          "quelvar-host: " + dir / "cut.ogg" + " ends early, after " + std::to_string(ogg) +
              " frames: it is cut short (its header tells no length); --allow-truncated",
          0},
-        {{dir / "cut.ogg", "--allow-truncated"},
+        {"Brasquel",
+         {dir / "cut.ogg", "--allow-truncated"},
          0,
          "quelvar-host: warning: " + dir / "cut.ogg" + " ends early, after " + std::to_string(ogg) +
              " frames",
          ogg},
-        {{dir / "cut.flac"},
+        {"Brasquel",
+         {dir / "cut.flac"},
          2,
          "quelvar-host: " + dir / "cut.flac" + " cannot be decoded past frame " +
              std::to_string(flac) + " (flac decoder lost sync): it is cut short or damaged;",
          0},
-        {{dir / "cut.flac", "--allow-truncated"},
+        {"Brasquel",
+         {dir / "cut.flac", "--allow-truncated"},
          0,
          "quelvar-host: warning: " + dir / "cut.flac" + " cannot be decoded past frame " +
              std::to_string(flac),
          flac},
-        {{dir / "odd.wav"},
+        {"Veltrane",
+         {dir / "odd.wav"},
          0,
          "quelvar-host: warning: " + dir / "odd.wav" +
-             " is at 37800 Hz, a rate Brasquel v1.5 does not support: it works as at 44100 Hz",
+             " is at 37800 Hz, a rate Veltrane v1.5 does not support: it works as at 44100 Hz",
          8192},
-        {{"--demo", "--rate", "37800"},
+        {"Tarnwick",
+         {"--demo", "--rate", "37800"},
          0,
-         "quelvar-host: warning: the demo signal is at 37800 Hz, a rate Brasquel v1.5 does not "
+         "quelvar-host: warning: the demo signal is at 37800 Hz, a rate Tarnwick v1.5 does not "
          "support: it works as at 44100 Hz",
          0},
-        {{dir / "listed.wav"}, 0, "", 8192},
+        {"Veltrane", {dir / "listed.wav"}, 0, "", 8192},
+        // Brasquel counts bins, and any rate suits it.
+        {"Brasquel", {dir / "odd.wav"}, 0, "", 8192},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"render", brasquel};
+        std::vector<std::string> args = {"render", pluginPath(c.plugin)};
         args.insert(args.end(), c.args.begin(), c.args.end());
         args.insert(args.end(), {dir / "out.wav", "--same-length"});
         const HostRun run = host(args);
@@ -426,7 +434,7 @@ TEST(HostCommand, CutInputsAndUnlistedRatesAreTold) {
         for (size_t at = run.err.find("warning:"); at != std::string::npos;
              at = run.err.find("warning:", at + 1))
             ++found;
-        EXPECT_EQ(found, warnings) << run.err;
+        EXPECT_EQ(found, warnings) << c.plugin << ": " << run.err;
         if (!c.said.empty()) {
             EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
             const size_t line = run.err.find(c.said);

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
 #include "host/output_target.h"
+#include "host/readable_file.h"
 
 namespace quelvar {
 namespace host {
@@ -37,6 +39,16 @@ bool headerPromisesMore(SNDFILE* file) {
         if (declared > actual && declared != 0xffffffffull) return true;
     }
     return false;
+}
+
+// libsndfile's words for a decoder's failure, as part of a sentence: "Error : flac decoder
+// lost sync." becomes "flac decoder lost sync".
+std::string decoderError(SNDFILE* file) {
+    std::string said = sf_strerror(file);
+    const std::string prefix = "Error : ";
+    if (said.compare(0, prefix.size(), prefix) == 0) said.erase(0, prefix.size());
+    while (!said.empty() && (said.back() == '.' || said.back() == ' ')) said.pop_back();
+    return said;
 }
 
 // What render writes in each output type: the sample formats that sox and other common readers
@@ -274,6 +286,50 @@ sf_count_t sinkWrite(const void* data, sf_count_t count, void* user) {
 }
 sf_count_t sinkTell(void* user) { return lseek(static_cast<Sink*>(user)->fd, 0, SEEK_CUR); }
 
+// Integer samples as libsndfile's int calls take them: the stored value in the top `bits` of a
+// 32-bit word. libsndfile 1.2 converts floats to integers by dropping the bits below the
+// stored depth, which rounds every sample down: half a step low on average, and a quiet tail
+// left as a steady -1 step. Rounded here to nearest, with ties to even, nothing is dropped.
+class IntegerSamples {
+public:
+    explicit IntegerSamples(int bits)
+        : scale(std::ldexp(1.0, bits - 1)), highest(scale - 1.0), shift(32 - bits) {}
+
+    // Full scale (1.0) is 2^(bits-1) steps; what lies beyond the highest and lowest step is
+    // held there, and NaN is silence.
+    const int* convert(const float* samples, size_t count) {
+        converted.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            const double scaled = static_cast<double>(samples[i]) * scale;
+            const double held = scaled >= highest  ? highest
+                                : scaled <= -scale ? -scale
+                                : scaled == scaled ? std::nearbyint(scaled)
+                                                   : 0.0;
+            converted[i] = static_cast<int>(static_cast<int64_t>(held) * (int64_t{1} << shift));
+        }
+        return converted.data();
+    }
+
+    // The stored depth of an integer sample format; 0 for the others (float, companded,
+    // ADPCM, Vorbis), which libsndfile converts from floats itself.
+    static int bitsOf(int subtype) {
+        switch (subtype) {
+        case SF_FORMAT_PCM_S8:
+        case SF_FORMAT_PCM_U8: return 8;
+        case SF_FORMAT_PCM_16: return 16;
+        case SF_FORMAT_PCM_24: return 24;
+        case SF_FORMAT_PCM_32: return 32;
+        default: return 0;
+        }
+    }
+
+private:
+    double scale;
+    double highest;
+    int shift;
+    std::vector<int> converted;
+};
+
 class SndfileWriter : public AudioWriter {
 public:
     explicit SndfileWriter(int fd) : sink{fd} {}
@@ -292,12 +348,19 @@ public:
             error = sink.failure ? writeFailure(sink.failure) : sf_strerror(nullptr);
             return false;
         }
-        // Integer formats keep full scale at full scale instead of wrapping past it.
+        if (const int bits = IntegerSamples::bitsOf(format & SF_FORMAT_SUBMASK))
+            integers.reset(new IntegerSamples(bits));
+        // What libsndfile still converts from floats keeps full scale instead of wrapping.
         sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
         return true;
     }
     bool write(const float* interleaved, int64_t frames, std::string& error) override {
-        if (sf_writef_float(file, interleaved, frames) != frames || sink.failure) {
+        const sf_count_t written =
+            integers
+                ? sf_writef_int(
+                      file, integers->convert(interleaved, static_cast<size_t>(frames) * 2), frames)
+                : sf_writef_float(file, interleaved, frames);
+        if (written != frames || sink.failure) {
             error = sink.failure ? writeFailure(sink.failure) : sf_strerror(file);
             return false;
         }
@@ -316,21 +379,14 @@ public:
 private:
     Sink sink;
     SNDFILE* file = nullptr;
+    std::unique_ptr<IntegerSamples> integers;  // null: libsndfile takes the floats
 };
 
 }  // namespace
 
 std::unique_ptr<AudioReader> AudioReader::open(const std::string& path, bool allowTruncated,
                                                std::string& error, std::string& warning) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
-        error = "no such file: " + path;
-        return nullptr;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        error = path + " is a directory, not an audio file";
-        return nullptr;
-    }
+    if (!readableFile(path, "an audio file", error)) return nullptr;
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
@@ -343,7 +399,9 @@ std::unique_ptr<AudioReader> AudioReader::open(const std::string& path, bool all
     reader->sampleRate = info.samplerate;
     reader->channels = info.channels;
     reader->fileFormat = info.format;
-    reader->promised = info.frames;
+    // libsndfile gives the largest count there is when the header tells none, as for an Ogg
+    // file whose last page is missing.
+    reader->promised = info.frames == SF_COUNT_MAX ? kUnknownLength : info.frames;
     reader->allowTruncated = allowTruncated;
     if (info.channels < 1 || info.channels > 2) {
         error = path + " has " + std::to_string(info.channels) +
@@ -361,6 +419,7 @@ std::unique_ptr<AudioReader> AudioReader::open(const std::string& path, bool all
             return nullptr;
         }
         warning = problem + "; rendering what is there";
+        reader->warned = true;
     }
     return reader;
 }
@@ -370,25 +429,35 @@ AudioReader::~AudioReader() {
 }
 
 int64_t AudioReader::read(float* left, float* right, int64_t count, std::string& error) {
+    if (ended) return 0;
     interleaved.resize(static_cast<size_t>(count) * channels);
-    const sf_count_t got = sf_readf_float(file, interleaved.data(), count);
-    if (got < 0 || sf_error(file) != SF_ERR_NO_ERROR) {
-        error = "cannot read " + path + " (is it cut short?): " + sf_strerror(file);
-        return -1;
-    }
+    sf_count_t got = sf_readf_float(file, interleaved.data(), count);
+    const bool failed = got < 0 || sf_error(file) != SF_ERR_NO_ERROR;
+    got = std::max<sf_count_t>(got, 0);
     for (sf_count_t i = 0; i < got; ++i) {
         left[i] = interleaved[static_cast<size_t>(i * channels)];
         right[i] = interleaved[static_cast<size_t>(i * channels + channels - 1)];
     }
     delivered += got;
-    // A compressed file's frame count comes from its header too: a cut one ends early.
-    if (got < count && delivered < promised && !allowTruncated) {
-        error = path + " is truncated: it ends after " + std::to_string(delivered) + " of the " +
-                std::to_string(promised) +
-                " frames its header promises; --allow-truncated "
-                "renders what is there";
+    // A compressed file's frame count comes from its header too: a cut one ends early, or its
+    // decoder gives up where the cut is.
+    std::string shortfall;
+    if (failed)
+        shortfall = path + " cannot be decoded past frame " + std::to_string(delivered) + " (" +
+                    decoderError(file) + "): it is cut short or damaged";
+    else if (got < count && promised == kUnknownLength)
+        shortfall = path + " ends early, after " + std::to_string(delivered) +
+                    " frames: it is cut short (its header tells no length)";
+    else if (got < count && delivered < promised)
+        shortfall = path + " is truncated: it ends after " + std::to_string(delivered) +
+                    " of the " + std::to_string(promised) + " frames its header promises";
+    if (shortfall.empty()) return got;
+    if (!allowTruncated) {
+        error = shortfall + "; --allow-truncated renders what is there";
         return -1;
     }
+    ended = true;
+    if (!warned) endedEarlyWarning = shortfall + "; rendered what is there";
     return got;
 }
 
@@ -397,13 +466,16 @@ bool readStereo(const std::string& path, StereoSignal& signal, std::string& erro
     const auto reader = AudioReader::open(path, false, error, warning);
     if (!reader) return false;
     signal.rate = reader->rate();
-    signal.left.resize(static_cast<size_t>(reader->frames()));
-    signal.right.resize(signal.left.size());
-    const int64_t got =
-        reader->read(signal.left.data(), signal.right.data(), reader->frames(), error);
-    if (got < 0) return false;
-    signal.left.resize(static_cast<size_t>(got));
-    signal.right.resize(static_cast<size_t>(got));
+    const int64_t block = 65536;
+    for (int64_t got = block; got == block;) {
+        const size_t at = signal.left.size();
+        signal.left.resize(at + block);
+        signal.right.resize(at + block);
+        got = reader->read(&signal.left[at], &signal.right[at], block, error);
+        if (got < 0) return false;
+        signal.left.resize(at + static_cast<size_t>(got));
+        signal.right.resize(at + static_cast<size_t>(got));
+    }
     return true;
 }
 

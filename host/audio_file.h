@@ -23,9 +23,10 @@ struct StereoSignal {
 // An input file, read block by block. A mono file feeds both channels.
 class AudioReader {
 public:
-    // Refuses files with more than two channels, files that hold no frames and files that hold
-    // fewer frames than their header promises (unless `allowTruncated`, which instead adds a
-    // line to `warning`). Returns null with a one-line `error`.
+    // Refuses files that are missing or cannot be read, files with more than two channels,
+    // files that hold no frames and files that hold fewer frames than their header promises
+    // (unless `allowTruncated`, which instead adds a line to `warning`). Returns null with a
+    // one-line `error`.
     static std::unique_ptr<AudioReader> open(const std::string& path, bool allowTruncated,
                                              std::string& error, std::string& warning);
     ~AudioReader();
@@ -34,12 +35,20 @@ public:
 
     int rate() const { return sampleRate; }
     int format() const { return fileFormat; }  // libsndfile's type and sample format bits
+    // The frames the header promises, or kUnknownLength when it tells none.
     int64_t frames() const { return promised; }
+    static constexpr int64_t kUnknownLength = -1;
 
     // Reads up to `count` frames. Returns the frames read (fewer only at the end), or -1 with
-    // `error` set when the file fails or ends before the frames its header promised (the last
-    // only when truncation was not allowed).
+    // `error` set when the file is cut short: it ends before the frames its header promised,
+    // its header tells no length and it ends without its last page, or its decoder fails.
+    // When truncation is allowed, the input instead ends where the cut is, and endedEarly()
+    // says so.
     int64_t read(float* left, float* right, int64_t count, std::string& error);
+
+    // A one-line warning when an allowed cut was met while reading and open() did not already
+    // warn of it; empty otherwise.
+    const std::string& endedEarly() const { return endedEarlyWarning; }
 
 private:
     AudioReader() = default;
@@ -51,6 +60,9 @@ private:
     int64_t promised = 0;
     int64_t delivered = 0;
     bool allowTruncated = false;
+    bool warned = false;  // open() warned of the cut
+    bool ended = false;   // an allowed cut was met: nothing more is read
+    std::string endedEarlyWarning;
     std::vector<float> interleaved;
 };
 

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <cairo.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/vst/offscreen_editor.h"
@@ -127,7 +128,10 @@ std::unique_ptr<WindowHost> WindowHost::create(const Instance& instance, std::st
     }
     host->display = XOpenDisplay(nullptr);
     if (!host->display) {
-        error = "no X display (set DISPLAY, or run under xvfb-run)";
+        const char* named = std::getenv("DISPLAY");
+        error = named && *named ? std::string("cannot open the X display ") + named +
+                                      " named by DISPLAY (is its X server running?)"
+                                : "no X display (set DISPLAY, or run under xvfb-run)";
         return nullptr;
     }
     Display* display = host->display;

@@ -1,5 +1,6 @@
 #include "host/progress_bar.h"
 
+#include <algorithm>
 #include <string>
 
 namespace quelvar {
@@ -15,7 +16,14 @@ ProgressBar::~ProgressBar() {
 
 void ProgressBar::update(int64_t done, int64_t total) {
     if (!enabled || total <= 0) return;
-    const int percent = static_cast<int>(done * 100 / total);
+    draw(static_cast<int>(std::min<int64_t>(done, total) * 100 / total));
+}
+
+void ProgressBar::finish() {
+    if (enabled && shownPercent >= 0) draw(100);
+}
+
+void ProgressBar::draw(int percent) {
     if (percent == shownPercent) return;
     shownPercent = percent;
     const int filled = percent * kBarWidth / 100;

@@ -18,8 +18,12 @@ public:
     // Redraws only when the whole percentage moves, so a job of tiny blocks does not spend its
     // time on the terminal.
     void update(int64_t done, int64_t total);
+    // The job is done: a bar that was drawn shows 100 %, however far the last update got.
+    void finish();
 
 private:
+    void draw(int percent);
+
     std::ostream& stream;
     bool enabled;
     int shownPercent = -1;

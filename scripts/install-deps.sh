@@ -36,5 +36,7 @@ if [[ $(id -u) -ne 0 ]]; then
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+echo "install-deps: updating the package lists"
 apt-get update -qq
+echo "install-deps: installing ${#missing[@]} packages (a few minutes on a fresh machine): ${missing[*]}"
 "${command[@]}" -qq >/dev/null

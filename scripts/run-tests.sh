@@ -16,14 +16,17 @@ scripts/check-format.sh
 
 echo "== normal build"
 scripts/build.sh build -DQUELVAR_TESTS=ON -DQUELVAR_BENCH=ON
+echo "running the tests in build"
 (cd build && ctest --output-on-failure -j "$jobs")
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/build.sh build-asan -DQUELVAR_SANITIZE=address,undefined -DQUELVAR_BENCH=OFF
+echo "running the tests in build-asan"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
 
 echo "== ThreadSanitizer (threaded cases)"
 scripts/build.sh build-tsan -DQUELVAR_SANITIZE=thread -DQUELVAR_BENCH=OFF
 # Some kernels place memory where ThreadSanitizer cannot map its shadow; without address
 # randomisation it always can.
+echo "running the threaded tests in build-tsan"
 (cd build-tsan && setarch "$(uname -m)" -R ctest --output-on-failure -j "$jobs" -R 'Thread')

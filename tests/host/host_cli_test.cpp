@@ -245,7 +245,7 @@ TEST(HostCommand, FailuresWriteNothing) {
         {{"render", brasquel, stereoIn, brasquel}, usage, "refusing to write over the plug-in"},
         {{"render", brasquel, truncated, out}, usage, "is truncated"},
         {{"render", brasquel, headerOnly, out}, usage, "holds no audio"},
-        {{"render", brasquel, cutFlac, out}, usage, "cannot read"},
+        {{"render", brasquel, cutFlac, out}, usage, "cannot be decoded past frame"},
         {{"render", brasquel, "--demo", out, "--param", "2=0.5"},
          usage,
          "unknown parameter index 2"},
@@ -340,6 +340,254 @@ TEST(HostCommand, AllowTruncatedRendersWhatIsThere) {
     EXPECT_EQ(readBack(dir / "out.wav").frames(), 8192u - 2048u);
 }
 
+// The frames libsndfile decodes from `path` before it ends or its decoder fails.
+int64_t decodableFrames(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return -1;
+    std::vector<float> block(2 * 4096);
+    int64_t frames = 0;
+    for (sf_count_t got = 4096; got == 4096 && sf_error(file) == SF_ERR_NO_ERROR;) {
+        got = sf_readf_float(file, block.data(), 4096);
+        frames += std::max<sf_count_t>(got, 0);
+    }
+    sf_close(file);
+    return frames;
+}
+
+// Inputs cut short where the header cannot say how much is missing (an Ogg without its last
+// page, whose length libsndfile gives as the largest count there is; a FLAC whose decoder
+// loses sync at the cut) and inputs at a rate the effects do not list: each is told in one
+// line with no made-up figure, refused unless --allow-truncated, and rendered with a warning
+// as far as it decodes when allowed.
+TEST(HostCommand, CutInputsAndUnlistedRatesAreTold) {
+    ScratchDir dir;
+    const auto hiss = quelvar::test::noise(2 * 2 * 44100, 0.2f);
+    writeWav(dir / "cut.ogg", 2, hiss, 44100, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    fs::resize_file(dir / "cut.ogg", fs::file_size(dir / "cut.ogg") / 2);
+    writeWav(dir / "cut.flac", 2, hiss, 44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    fs::resize_file(dir / "cut.flac", fs::file_size(dir / "cut.flac") / 2);
+    const auto tone = binSine(8192, 9, 0.3f);
+    writeWav(dir / "odd.wav", 1, tone, 37800);
+    writeWav(dir / "listed.wav", 1, tone, 48000);
+    const int64_t ogg = decodableFrames(dir / "cut.ogg"), flac = decodableFrames(dir / "cut.flac");
+    ASSERT_GT(ogg, 0);
+    ASSERT_GT(flac, 0);
+
+    const struct {
+        const char* plugin;
+        std::vector<std::string> args;
+        int status;
+        std::string said;  // the line about the input
+        int64_t frames;    // the output's length with --same-length (0: not checked)
+    } cases[] = {
+        {"Brasquel",
+         {dir / "cut.ogg"},
+         2,
+         "quelvar-host: " + dir / "cut.ogg" + " ends early, after " + std::to_string(ogg) +
+             " frames: it is cut short (its header tells no length); --allow-truncated",
+         0},
+        {"Brasquel",
+         {dir / "cut.ogg", "--allow-truncated"},
+         0,
+         "quelvar-host: warning: " + dir / "cut.ogg" + " ends early, after " + std::to_string(ogg) +
+             " frames",
+         ogg},
+        {"Brasquel",
+         {dir / "cut.flac"},
+         2,
+         "quelvar-host: " + dir / "cut.flac" + " cannot be decoded past frame " +
+             std::to_string(flac) + " (flac decoder lost sync): it is cut short or damaged;",
+         0},
+        {"Brasquel",
+         {dir / "cut.flac", "--allow-truncated"},
+         0,
+         "quelvar-host: warning: " + dir / "cut.flac" + " cannot be decoded past frame " +
+             std::to_string(flac),
+         flac},
+        {"Veltrane",
+         {dir / "odd.wav"},
+         0,
+         "quelvar-host: warning: " + dir / "odd.wav" +
+             " is at 37800 Hz, a rate Veltrane v1.5 does not support: it works as at 44100 Hz",
+         8192},
+        {"Tarnwick",
+         {"--demo", "--rate", "37800"},
+         0,
+         "quelvar-host: warning: the demo signal is at 37800 Hz, a rate Tarnwick v1.5 does not "
+         "support: it works as at 44100 Hz",
+         0},
+        {"Veltrane", {dir / "listed.wav"}, 0, "", 8192},
+        // Brasquel counts bins, and any rate suits it.
+        {"Brasquel", {dir / "odd.wav"}, 0, "", 8192},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"render", pluginPath(c.plugin)};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {dir / "out.wav", "--same-length"});
+        const HostRun run = host(args);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << ": " << run.err;
+        EXPECT_EQ(run.err.find("9223372036854775807"), std::string::npos) << run.err;
+        // Each warning once, and only where one is due.
+        const size_t warnings = run.status == 0 && !c.said.empty() ? 1 : 0;
+        size_t found = 0;
+        for (size_t at = run.err.find("warning:"); at != std::string::npos;
+             at = run.err.find("warning:", at + 1))
+            ++found;
+        EXPECT_EQ(found, warnings) << c.plugin << ": " << run.err;
+        if (!c.said.empty()) {
+            EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+            const size_t line = run.err.find(c.said);
+            EXPECT_NE(run.err.find('\n', line), std::string::npos);
+        }
+        if (c.status == 0 && c.frames > 0) {
+            EXPECT_EQ(readBack(dir / "out.wav").frames(), static_cast<size_t>(c.frames))
+                << c.args[0];
+        }
+        fs::remove(dir / "out.wav");
+    }
+}
+
+// A long render on a terminal draws a bar that ends at 100 %, also when a cut input ends
+// before the length its header promised.
+TEST(HostCommand, ProgressBarEndsAtAHundredPercent) {
+    ScratchDir dir;
+    const int rate = 8000;
+    const auto hiss = quelvar::test::noise(2 * 62 * rate, 0.3f);
+    writeWav(dir / "long.wav", 2, std::vector<float>(hiss.begin(), hiss.begin() + 2 * 31 * rate),
+             rate, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    writeWav(dir / "cut.flac", 2, hiss, rate, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    fs::resize_file(dir / "cut.flac", fs::file_size(dir / "cut.flac") * 3 / 4);
+    for (const char* input : {"long.wav", "cut.flac"}) {
+        std::ostringstream out, err;
+        ASSERT_EQ(runHost({"render", pluginPath("Brasquel"), dir / input, dir / "out.wav",
+                           "--allow-truncated", "--same-length"},
+                          out, err, true),
+                  0)
+            << err.str();
+        const std::string said = err.str();
+        const size_t lineEnd = said.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos) << said;
+        const std::string bar = said.substr(0, lineEnd);
+        ASSERT_EQ(bar.rfind('\r', 0), 0u) << said;
+        const std::string last = bar.substr(bar.rfind('\r') + 1);
+        EXPECT_EQ(last, "[" + std::string(40, '#') + "] 100%") << input;
+    }
+}
+
+// A missing display is told apart from one named in DISPLAY that cannot be opened.
+TEST(HostCommand, EditorWindowNamesTheDisplayItCannotOpen) {
+    // A display number no X server here uses: no socket and no lock file.
+    int number = 4711;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+           fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+        ++number;
+    const std::string unused = ":" + std::to_string(number);
+    const char* given = std::getenv("DISPLAY");
+    const std::string saved = given ? given : "";
+    const struct {
+        std::string display;  // empty: unset
+        std::string said;
+    } cases[] = {
+        {unused, "quelvar-host: cannot open the X display " + unused +
+                     " named by DISPLAY (is its X server running?)\n"},
+        {"", "quelvar-host: no X display (set DISPLAY, or run under xvfb-run)\n"},
+    };
+    for (const auto& c : cases) {
+        if (c.display.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", c.display.c_str(), 1);
+        const HostRun run = host({"editor", pluginPath("Brasquel"), "--window", "--seconds", "0"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.said);
+    }
+    if (given)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
+
+// A file the user may not read, or one behind a directory the user may not enter, is told as
+// permission denied, not as a missing file. Root reads everything, so as root the commands run
+// in a child that has become the unprivileged user "nobody".
+TEST(HostCommand, UnreadableInputsAreToldAsPermissionDenied) {
+    ScratchDir dir;
+    fs::permissions(dir.str(), fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+    fs::create_directory(dir / "locked");
+    writeWav(dir / "locked/in.wav", 2, std::vector<float>(2 * 4096, 0.1f));
+    writeWav(dir / "secret.wav", 2, std::vector<float>(2 * 4096, 0.1f));
+    fs::permissions(dir / "locked", fs::perms::none);
+    fs::permissions(dir / "secret.wav", fs::perms::none);
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    };
+    const std::string brasquel = pluginPath("Brasquel");
+    const std::string behind = ": permission denied (a directory on its path cannot be entered)";
+    const std::vector<Case> cases = {
+        {{"render", brasquel, dir / "locked/in.wav", dir / "o.wav"},
+         "cannot read " + dir / "locked/in.wav" + behind},
+        {{"render", brasquel, dir / "locked/gone.wav", dir / "o.wav"},
+         "cannot read " + dir / "locked/gone.wav" + behind},
+        {{"render", brasquel, dir / "secret.wav", dir / "o.wav"},
+         "cannot read " + dir / "secret.wav" + ": permission denied\n"},
+        {{"info", dir / "locked/Brasquel.so"},
+         "cannot read " + dir / "locked/Brasquel.so" + behind},
+        {{"render", dir / "locked/Brasquel.so", "--demo", dir / "o.wav"},
+         "cannot read " + dir / "locked/Brasquel.so" + behind},
+    };
+
+    // The child writes each run as "STATUS LENGTH\n" and the LENGTH bytes of its stderr.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::string report;
+        for (const Case& c : cases) {
+            const HostRun run = host(c.args);
+            report +=
+                std::to_string(run.status) + " " + std::to_string(run.err.size()) + "\n" + run.err;
+        }
+        const bool sent = ::write(pipeEnds[1], report.data(), report.size()) ==
+                          static_cast<ssize_t>(report.size());
+        _exit(sent ? 0 : 4);
+    }
+    close(pipeEnds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+    fs::permissions(dir / "secret.wav", fs::perms::owner_all);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "running as root, and cannot become the user nobody to be refused";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    std::istringstream runs(report);
+    for (const Case& c : cases) {
+        int exitStatus = -1;
+        size_t length = 0;
+        runs >> exitStatus >> length;
+        runs.get();
+        std::string err(length, '\0');
+        runs.read(&err[0], static_cast<std::streamsize>(length));
+        EXPECT_EQ(exitStatus, 2) << c.said;
+        EXPECT_EQ(err.rfind("quelvar-host: ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "o.wav"));
+}
+
 // --help is where users look up what the exit status means and what --rate applies to.
 TEST(HostCommand, HelpDocumentsExitStatusAndRate) {
     const HostRun run = host({"--help"});
@@ -349,6 +597,38 @@ TEST(HostCommand, HelpDocumentsExitStatusAndRate) {
                              "render PLUGIN IN OUT", "render PLUGIN --demo OUT"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
     EXPECT_EQ(host({}).status, 2);
+}
+
+// Each command's --help or -h, wherever it stands among the command's words, prints that
+// command's usage and the exit status, on stdout, and succeeds; nothing else runs.
+TEST(HostCommand, EachCommandHasItsOwnHelp) {
+    const struct {
+        std::vector<std::string> args;
+        const char* usage;  // the command's own text
+    } cases[] = {
+        {{"info", "--help"}, "usage: quelvar-host info PLUGIN\n"},
+        {{"info", "-h"}, "usage: quelvar-host info PLUGIN\n"},
+        {{"render", "--help"}, "usage: quelvar-host render PLUGIN IN OUT [options]\n"},
+        {{"render", "P.so", "in.wav", "out.wav", "-h"}, "  --allow-truncated"},
+        {{"signal", "--help"}, "usage: quelvar-host signal OUT [--rate HZ]\n"},
+        {{"signal", "-h"}, "signal writes the demo signal alone"},
+        {{"editor", "--help"}, "usage: quelvar-host editor PLUGIN --png OUT.png"},
+        {{"editor", "P.so", "--window", "-h"}, "  --screenshot OUT.png"},
+    };
+    for (const auto& c : cases) {
+        const HostRun run = host(c.args);
+        const std::string& command = c.args[0];
+        EXPECT_EQ(run.status, 0) << command << ": " << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind("usage: quelvar-host " + command + " ", 0), 0u) << run.out;
+        EXPECT_NE(run.out.find(c.usage), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("exit status: 0 done"), std::string::npos) << run.out;
+        for (const char* other : {"info", "render", "signal", "editor"}) {
+            if (other == command) continue;
+            EXPECT_EQ(run.out.find(std::string("quelvar-host ") + other), std::string::npos)
+                << command << " --help shows " << other;
+        }
+    }
 }
 
 // Brasquel at Depth 0.5 passes its input; it reports 512 samples of latency and delays by 1024,
@@ -579,6 +859,126 @@ TEST(AudioWriter, AFullDiskIsToldInOurWords) {
         close(full);
         EXPECT_TRUE(failed) << std::hex << format;
         EXPECT_EQ(error, "the disk is full") << std::hex << format;
+    }
+}
+
+// Integer output is rounded to the nearest step and held at full scale, in every integer
+// format written: read back, each sample is within half a step of the float it came from,
+// silence is exactly zero, and what lies beyond full scale is the highest or lowest step.
+TEST(AudioWriter, IntegerSamplesAreRoundedToNearestAndClipped) {
+    ScratchDir dir;
+    std::vector<float> signal;
+    for (int i = 0; i < 4000; ++i)
+        signal.push_back(0.9f * std::sin(0.0123f * static_cast<float>(i)) +
+                         1e-3f * std::sin(0.37f * static_cast<float>(i)));
+    const auto hiss = quelvar::test::noise(4000, 1e-3f);  // a few steps at 8 and 16 bits
+    signal.insert(signal.end(), hiss.begin(), hiss.end());
+    const size_t measured = signal.size();
+    // Silence, then full scale and beyond it, both signs; an even count keeps frames whole.
+    const std::vector<float> edges = {0.0f, -0.0f, 1.0f, -1.0f, 1.5f, -1.5f, 1e30f, -1e30f};
+    signal.insert(signal.end(), edges.begin(), edges.end());
+
+    const struct {
+        int format;
+        int bits;
+    } cases[] = {
+        {SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8},   {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 16},
+        {SF_FORMAT_WAV | SF_FORMAT_PCM_24, 24},  {SF_FORMAT_WAV | SF_FORMAT_PCM_32, 32},
+        {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8},  {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 16},
+        {SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 24}, {SF_FORMAT_AIFF | SF_FORMAT_PCM_32, 32},
+        {SF_FORMAT_FLAC | SF_FORMAT_PCM_S8, 8},  {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 16},
+        {SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 24},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir / "written";
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        std::string error;
+        auto writer = AudioWriter::create(fd, c.format, 44100, error);
+        ASSERT_TRUE(writer) << error;
+        ASSERT_TRUE(writer->write(signal.data(), static_cast<int64_t>(signal.size() / 2), error))
+            << error;
+        ASSERT_TRUE(writer->finish(error)) << error;
+        writer.reset();
+        close(fd);
+
+        // libsndfile hands integers back in the top bits of an int, whatever the depth.
+        SF_INFO info{};
+        SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+        ASSERT_NE(file, nullptr) << std::hex << c.format;
+        std::vector<int> read(signal.size());
+        ASSERT_EQ(sf_readf_int(file, read.data(), info.frames),
+                  static_cast<sf_count_t>(signal.size() / 2));
+        sf_close(file);
+        const double steps = std::ldexp(1.0, c.bits - 1);  // steps to full scale
+        const auto stored = [&](size_t i) { return std::ldexp(double(read[i]), c.bits - 32); };
+
+        double worst = 0.0, sum = 0.0;
+        for (size_t i = 0; i < measured; ++i) {
+            const double error = stored(i) - static_cast<double>(signal[i]) * steps;
+            worst = std::max(worst, std::fabs(error));
+            sum += error;
+        }
+        EXPECT_LE(worst, 0.5) << c.bits << "-bit, format " << std::hex << c.format;
+        EXPECT_LT(std::fabs(sum / static_cast<double>(measured)), 0.05)
+            << c.bits << "-bit, format " << std::hex << c.format;
+        const std::vector<double> expected = {0.0,         0.0,    steps - 1.0, -steps,
+                                              steps - 1.0, -steps, steps - 1.0, -steps};
+        for (size_t i = 0; i < edges.size(); ++i)
+            EXPECT_EQ(stored(measured + i), expected[i])
+                << c.bits << "-bit, format " << std::hex << c.format << ", sample " << edges[i];
+    }
+}
+
+// A quiet tone through an effect into 16 and 8 bits lands on the nearest step of what the same
+// render gives in float: no half-step bias, and the silence after it stays exactly zero.
+TEST(HostCommand, IntegerRendersLandOnTheNearestStep) {
+    ScratchDir dir;
+    const size_t half = 22050;
+    const auto tone = binSine(half, 40, 0.05f);
+    std::vector<float> interleaved(4 * half, 0.0f);  // the tone, then as long a silence
+    for (size_t i = 0; i < half; ++i) interleaved[2 * i] = interleaved[2 * i + 1] = tone[i];
+    writeWav(dir / "in.wav", 2, interleaved);
+    writeWav(dir / "in8.wav", 2, interleaved, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+    const struct {
+        const char* input;
+        std::vector<std::string> format;
+        int bits;
+    } cases[] = {{"in.wav", {"--format", "pcm16"}, 16}, {"in8.wav", {}, 8}};
+    for (const auto& c : cases) {
+        const std::vector<std::string> common = {"--param", "0=0.5", "--same-length"};
+        std::vector<std::string> args = {"render", pluginPath("Brasquel"), dir / c.input,
+                                         dir / "int.wav"};
+        args.insert(args.end(), common.begin(), common.end());
+        args.insert(args.end(), c.format.begin(), c.format.end());
+        ASSERT_EQ(host(args).status, 0) << c.bits;
+        args = {"render", pluginPath("Brasquel"), dir / c.input, dir / "float.wav", "--format",
+                "float"};
+        args.insert(args.end(), common.begin(), common.end());
+        ASSERT_EQ(host(args).status, 0) << c.bits;
+
+        const StereoSignal integer = readBack(dir / "int.wav"), exact = readBack(dir / "float.wav");
+        ASSERT_EQ(integer.frames(), exact.frames());
+        const double steps = std::ldexp(1.0, c.bits - 1);
+        double worst = 0.0, sum = 0.0;
+        size_t quiet = 0, quietButNotZero = 0;
+        for (const auto channel : {&StereoSignal::left, &StereoSignal::right}) {
+            for (size_t i = 0; i < exact.frames(); ++i) {
+                const double wanted = (exact.*channel)[i] * steps;
+                const double error = (integer.*channel)[i] * steps - wanted;
+                worst = std::max(worst, std::fabs(error));
+                sum += error;
+                if (std::fabs(wanted) < 0.5) {
+                    ++quiet;
+                    quietButNotZero += (integer.*channel)[i] != 0.0f;
+                }
+            }
+        }
+        EXPECT_LE(worst, 0.5 + 1e-6) << c.bits << "-bit";
+        EXPECT_LT(std::fabs(sum / (2.0 * static_cast<double>(exact.frames()))), 0.02)
+            << c.bits << "-bit";
+        EXPECT_GT(quiet, half) << c.bits << "-bit";
+        EXPECT_EQ(quietButNotZero, 0u) << c.bits << "-bit";
     }
 }
 

@@ -34,9 +34,10 @@ bool TakePicture(const host::Instance& instance, host::Picture& picture) {
                              &request) == 1;
 }
 
-// The GUI thread's changes: every parameter once per step, and now and then a program.
+// The GUI thread's changes: every parameter once per step, from the last down (a window may
+// read the effect's values as it draws, in index order), and now and then a program.
 void SendChanges(const host::Instance& instance, unsigned step) {
-    for (int32_t index = 0; index < instance.numParams(); ++index)
+    for (int32_t index = instance.numParams() - 1; index >= 0; --index)
         instance.setParameter(index, static_cast<float>((step * 7 + index * 13) % 101) / 100.0f);
     if (step % 3 == 0) instance.setProgram(static_cast<int32_t>(step / 3 % 16));
 }
@@ -72,11 +73,11 @@ TEST_P(EditorHostThreads, OpenedOnTheGuiThreadIdledFromATimerThread) {
     auto plugin = fresh();
     const host::Instance& instance = *plugin;
     unsigned step = 0;
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 100; ++round) {
         ASSERT_TRUE(OpenOffscreen(instance)) << "round " << round;
         const bool timerCloses = round % 2 == 1;
         {
-            TimerThread timer(instance, 12, timerCloses);
+            TimerThread timer(instance, 3, timerCloses);
             // At least one step, so a change also lands before the timer's first idle.
             do SendChanges(instance, ++step);
             while (!timer.Done());

@@ -141,15 +141,14 @@ void Editor::applyRedraw() {
     if (opened) graphView->Update();
 }
 
-void Editor::RedrawGraphView() {
-    if (onUiThread() && opened)
-        graphView->Update();
-    else
-        requestRedraw();
-}
+// Only marked, whatever the thread: copying the graph's state takes the point lock, and a
+// change reaching the effect never waits for it.
+void Editor::RedrawGraphView() { requestRedraw(); }
 
 void Editor::SetGraphViewDirty() { RedrawGraphView(); }
 
+// The graph follows the window's own edit at once, so its next mouse move compares against the
+// new position.
 void Editor::valueChanged(CControl* control) {
     const int32_t tag = control->getTag();
     const float d = control->getValue();
@@ -157,6 +156,9 @@ void Editor::valueChanged(CControl* control) {
         plugin->setParameterAutomated(kInterpShape, d);
     else if (tag >= kFirstPointParameter && tag < kNumParams)
         plugin->setParameterAutomated(tag, UnitValueOf(tag, d));
+    else
+        return;
+    if (opened) graphView->Update();
 }
 
 // A field reporting the very number it shows for the effect's value (a click without movement)

@@ -2,12 +2,13 @@
 // selector under it, on the right one panel for each existing control point, and the help and
 // about panel.
 //
-// Threads. Host threads and the audio thread reach the window through setParameter (stored by
-// the editor base) and the effect's hooks, which off the UI thread only set marks; the UI
-// thread's idle then reads the values back from the effect and brings the panels, the selector
-// and the graph up to date. On the UI thread itself (a box or the graph reporting a change,
-// a point added or removed) the window follows at once, so the graph's next mouse move compares
-// against the new position.
+// Threads. Host threads, the audio thread and the window's own controls reach the window
+// through setParameter (stored by the editor base unless made inside one of the host's calls
+// to the window) and the effect's hooks, which only set marks; the next idle then reads the
+// values back from the effect and brings the panels, the selector and the graph up to date.
+// The window's own edits (a box or the graph reporting a change, a point added or removed)
+// bring the graph up to date at once, so the graph's next mouse move compares against the new
+// position.
 #pragma once
 
 #include "effects/veltrane/editor_hooks.h"
@@ -37,7 +38,7 @@ public:
     // UI thread: a control of the window changed its value (display units).
     void valueChanged(VSTGUI::CControl* control) override;
 
-    // EditorHooks: any thread.
+    // EditorHooks: any thread; only marks the graph for the next idle.
     void RedrawGraphView() override;
     void SetGraphViewDirty() override;
 

@@ -222,6 +222,7 @@ void GraphView::ReportPointEdit(Change change) {
     for (int32_t i = 0; i < kNumParams; ++i)
         if (reported(i)) before[i] = UnitValue(i);
     change();
+    Update();  // a click at the same place next finds the point added or not the one removed
     float after[kNumParams] = {};
     int32_t changed[kNumParams] = {};
     int count = 0;

@@ -127,6 +127,7 @@ void BaseDLL::setProgram(int32_t program) {
     RedrawGraphView();
 }
 
+// Taken in one exchange: a change posted between a read and a separate clear would be lost.
 void BaseDLL::ApplyWaitingChanges() {
     const uint32_t waiting = waitingChanges.exchange(0);
     if (waiting & kProgramChosen) {

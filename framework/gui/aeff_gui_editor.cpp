@@ -47,7 +47,6 @@ void AEffGUIEditor::sizeTo(const VSTGUI::CBitmap& background) {
 }
 
 bool AEffGUIEditor::open(void* parent) {
-    uiThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     bridge.forgetPending();
     AEffEditor::open(parent);
     return true;
@@ -61,7 +60,7 @@ void AEffGUIEditor::close() {
 }
 
 void AEffGUIEditor::idle() {
-    uiThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    WindowCall call(*this);  // also when called directly rather than through the host boundary
     if (!frame) return;
     bridge.drain([this](int32_t index, float value) {
         if (frame) applyParameter(index, value);
@@ -70,15 +69,13 @@ void AEffGUIEditor::idle() {
     if (frame) frame->idle();
 }
 
+// Which thread calls is no guide: a host may open on its GUI thread, idle from a timer thread
+// and send changes from the GUI thread between idles, while the idle draws.
 void AEffGUIEditor::setParameter(int32_t index, float value) {
-    if (!onUiThread())
+    if (!inWindowCall())
         bridge.store(index, value);
     else if (frame)
         applyParameter(index, value);
-}
-
-bool AEffGUIEditor::onUiThread() const {
-    return uiThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 bool AEffGUIEditor::hasWindow() const { return frame && frame->hasWindow(); }
@@ -109,7 +106,6 @@ intptr_t AEffGUIEditor::offscreenRequest(intptr_t request, void* data) {
     if (!frame || !frame->isOffscreen() || !data) return 0;
 
     if (request == kOffscreenMouse) {
-        uiThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
         const auto& mouse = *static_cast<const OffscreenMouse*>(data);
         const VSTGUI::CPoint where(mouse.x, mouse.y);
         const VSTGUI::CButtonState buttons = buttonsFrom(mouse.buttons);

@@ -1,11 +1,14 @@
 // The editor base every effect's Editor derives from: a toolkit frame inside the host's window,
 // and the one road by which parameter changes reach that window.
 //
-// Threads. open, close, idle, mouse handling and all drawing run on the host's UI thread (the
-// thread that calls open and idle). setParameter comes from any thread: on the UI thread with the
-// window open it reaches applyParameter at once; from any other thread it is only stored, and the
-// next idle hands it to applyParameter. An Editor therefore touches its views only inside
-// applyParameter, applyRedraw, open, close, idle and its listener callbacks, never elsewhere.
+// Threads. The host calls open, idle and close (and our own host its offscreen requests) from
+// its UI thread; those calls, the mouse handling they run and their drawing are the only place
+// views are touched. setParameter comes from any thread: made inside one of those calls on the
+// thread making it (a control's own edit, during idle) with the window open, it reaches
+// applyParameter at once; anywhere else, on any thread (a host's GUI thread between idles
+// included), it is only stored, and the next idle hands it to applyParameter. An Editor
+// therefore touches its views only inside applyParameter, applyRedraw, open, close, idle and
+// its listener callbacks, never elsewhere.
 //
 // Writing an Editor: derive from EffectEditor<BaseDLL> (a typed handle to the effect), set
 // `rect` from image 128 in the constructor (read its size, decode nothing, open no display),
@@ -13,9 +16,7 @@
 // AEffGUIEditor::close, and show parameter values in applyParameter.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "framework/gui/parameter_bridge.h"
@@ -35,8 +36,8 @@ public:
 
     // UI thread, open or closed: `rect`; while a constructor left it empty, image 128's size.
     bool getRect(ERect** out) override;
-    // UI thread: a derived open calls this first (it marks this thread as the UI thread and
-    // drops values stored while closed), then builds `frame` on `parent`.
+    // UI thread: a derived open calls this first (it drops values stored while closed), then
+    // builds `frame` on `parent`.
     bool open(void* parent) override;
     // UI thread: a derived close calls this first, then releases its views and the frame.
     // An edit still open (a drag under way) ends here: the host gets its endEdit.
@@ -63,8 +64,6 @@ public:
 
     VSTGUI::CFrame* getFrame() const { return frame; }
     AudioEffect* getEffect() const { return effect; }
-    // Any thread: whether the caller is the thread that opens and idles this editor.
-    bool onUiThread() const;
 
 protected:
     // UI thread, window open (frame set): show the effect's new value of parameter `index`.
@@ -80,7 +79,6 @@ protected:
 
 private:
     QuelvarEffects::ParameterBridge bridge;
-    std::atomic<std::thread::id> uiThread{};
     std::vector<int32_t> openEdits;  // UI thread: indices begun and not yet ended, in order
 };
 

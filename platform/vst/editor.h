@@ -4,7 +4,9 @@
 // of any drawing library.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 #include "platform/vst/aeffect.h"
 
@@ -48,16 +50,47 @@ public:
     // Between open and close; an offscreen window (our own host's) has no parent but is open.
     bool isOpen() const { return opened; }
 
-    // What the host boundary calls for effEditOpen / effEditClose.
+    // What the host boundary calls for effEditOpen / effEditClose / effEditIdle and our own
+    // host's offscreen requests: each runs as one of the host's calls to the window.
     bool openFromHost(void* parent);
     void closeFromHost();
+    void idleFromHost();
+    intptr_t offscreenFromHost(intptr_t request, void* data);
+
+    // Any thread: whether the caller is inside one of the host's calls to the window (open,
+    // idle, close, an offscreen request, and the mouse handling they run), the only place
+    // where views may be touched.
+    bool inWindowCall() const {
+        return windowCaller.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
 
 protected:
+    // Marks the calling thread as inside a host's call to the window for a scope. Nested calls
+    // (an open that idles, an offscreen open that closes first) restore the outer mark; a host
+    // calls the window from one thread at a time.
+    class WindowCall {
+    public:
+        explicit WindowCall(AEffEditor& editor)
+            : editor(editor),
+              outer(editor.windowCaller.exchange(std::this_thread::get_id(),
+                                                 std::memory_order_relaxed)) {}
+        ~WindowCall() { editor.windowCaller.store(outer, std::memory_order_relaxed); }
+        WindowCall(const WindowCall&) = delete;
+        WindowCall& operator=(const WindowCall&) = delete;
+
+    private:
+        AEffEditor& editor;
+        const std::thread::id outer;
+    };
+
     AudioEffect* effect;
     void* systemWindow = nullptr;
 
 private:
     bool opened = false;
+    // The thread inside a host's call to the window; no thread's id outside them. Only the
+    // thread inside ever finds its own id here, so relaxed order is enough.
+    std::atomic<std::thread::id> windowCaller{};
 };
 
 }  // namespace vst

@@ -126,7 +126,7 @@ intptr_t dispatch(AEffect* record, int32_t opcode, int32_t index, intptr_t value
         if (editor) editor->closeFromHost();
         return 0;
     case effEditIdle:
-        if (editor) editor->idle();
+        if (editor) editor->idleFromHost();
         return 0;
     case effGetEffectName:
         return textRequest(ptr, kMaxEffectNameSize,
@@ -140,7 +140,7 @@ intptr_t dispatch(AEffect* record, int32_t opcode, int32_t index, intptr_t value
     case effGetVendorVersion: return effectX->getVendorVersion();
     case effCanDo: return ptr ? effectX->canDo(static_cast<const char*>(ptr)) : 0;
     case effVendorSpecific:
-        return editor && index == kOffscreenMagic ? editor->offscreenRequest(value, ptr) : 0;
+        return editor && index == kOffscreenMagic ? editor->offscreenFromHost(value, ptr) : 0;
     case effGetPlugCategory: return kPlugCategoryEffect;
     case effGetVstVersion: return kVstVersion;
     default: return 0;

@@ -133,6 +133,7 @@ TEST(BrasquelWindow, KnobsShowTheEffectsDisplayTexts) {
     for (float v : {0.0f, 0.125f, 0.5f, 0.731f, 0.999f, 1.0f}) {
         for (int index : {0, 1}) {
             window.effect.setParameter(index, v);
+            window.idle();  // a change from between the host's calls shows at the next idle
             char display[64] = {};
             window.effect.getParameterDisplay(index, display);
             QuelvarEffects::Knob* knob =

@@ -1,8 +1,10 @@
-// The editor base's road for parameter changes: values stored off the UI thread and shown at its
-// idle, in index order, latest value first; the meter queue between the audio and UI threads.
+// The editor base's road for parameter changes: values stored outside the host's calls to the
+// window and shown at its next idle, in index order, latest value first; the meter queue between
+// the audio and UI threads.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -132,8 +134,14 @@ public:
         frame->forget();
         frame = nullptr;
     }
+    // Stands for a control's own edit, made from inside the idle's mouse handling.
+    void idle() override {
+        AEffGUIEditor::idle();
+        if (duringIdle) std::exchange(duringIdle, nullptr)();
+    }
     Shown shown;
     std::vector<std::thread::id> threads;
+    std::function<void()> duringIdle;
 
 protected:
     void applyParameter(int32_t index, float value) override {
@@ -142,7 +150,14 @@ protected:
     }
 };
 
-TEST(AEffGUIEditor, ShowsValuesOnTheUiThreadOnlyWhileOpen) {
+intptr_t Dispatch(Effect& effect, int32_t opcode, int32_t index = 0, intptr_t value = 0) {
+    return effect.getAeffect()->dispatcher(effect.getAeffect(), opcode, index, value, nullptr, 0);
+}
+
+// Only a change made inside one of the host's calls to the window, on the thread making it, is
+// shown at once; from anywhere else, the host's own window thread between idles included, it
+// waits for the next idle.
+TEST(AEffGUIEditor, ShowsValuesAtOnceOnlyInsideTheHostsCallsToTheWindow) {
     Effect effect;
     auto* editor = new Editor(&effect);  // the effect owns it
     ASSERT_EQ(effect.getEditor(), editor);
@@ -150,30 +165,35 @@ TEST(AEffGUIEditor, ShowsValuesOnTheUiThreadOnlyWhileOpen) {
         std::thread([&] { editor->setParameter(index, value); }).join();
     };
 
-    editor->setParameter(0, 0.1f);  // closed, UI thread unknown yet: kept for nobody
-    fromAnotherThread(1, 0.2f);     // closed: stale once the window opens
+    editor->setParameter(0, 0.1f);                        // closed: kept for nobody
+    fromAnotherThread(1, 0.2f);                           // closed: stale once the window opens
     ASSERT_TRUE(editor->openFromHost(nullptr) == false);  // a host's null parent
-    ASSERT_EQ(
-        effect.getAeffect()->dispatcher(effect.getAeffect(), vst::effVendorSpecific,
-                                        vst::kOffscreenMagic, vst::kOffscreenOpen, nullptr, 0),
-        1);
-    editor->idle();
+    ASSERT_EQ(Dispatch(effect, vst::effVendorSpecific, vst::kOffscreenMagic, vst::kOffscreenOpen),
+              1);
+    Dispatch(effect, vst::effEditIdle);
     EXPECT_TRUE(editor->shown.empty());
+    EXPECT_FALSE(editor->inWindowCall());
 
-    editor->setParameter(2, 0.3f);  // UI thread, open: at once
+    editor->duringIdle = [&] { editor->setParameter(2, 0.3f); };  // inside the idle: at once
+    Dispatch(effect, vst::effEditIdle);
     EXPECT_EQ(editor->shown, (Shown{{2, 0.3f}}));
+    editor->duringIdle = [&] { fromAnotherThread(1, 0.8f); };  // another thread meanwhile
+    Dispatch(effect, vst::effEditIdle);
+    EXPECT_EQ(editor->shown.size(), 1u) << "another thread's change shown during the idle";
+
+    editor->setParameter(2, 0.35f);  // the window's thread, between idles
     fromAnotherThread(3, 0.4f);
     fromAnotherThread(0, 0.5f);
     EXPECT_EQ(editor->shown.size(), 1u) << "shown before the idle";
-    editor->idle();
-    EXPECT_EQ(editor->shown, (Shown{{2, 0.3f}, {0, 0.5f}, {3, 0.4f}}));
+    Dispatch(effect, vst::effEditIdle);
+    EXPECT_EQ(editor->shown, (Shown{{2, 0.3f}, {0, 0.5f}, {1, 0.8f}, {2, 0.35f}, {3, 0.4f}}));
     for (std::thread::id id : editor->threads) EXPECT_EQ(id, std::this_thread::get_id());
 
-    effect.getAeffect()->dispatcher(effect.getAeffect(), vst::effEditClose, 0, 0, nullptr, 0);
+    Dispatch(effect, vst::effEditClose);
     editor->setParameter(1, 0.6f);
     fromAnotherThread(1, 0.7f);
-    editor->idle();
-    EXPECT_EQ(editor->shown.size(), 3u);
+    Dispatch(effect, vst::effEditIdle);
+    EXPECT_EQ(editor->shown.size(), 5u);
 }
 
 }  // namespace

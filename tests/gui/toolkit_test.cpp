@@ -146,7 +146,13 @@ TEST_F(Dispatch, OneGestureUntilEveryButtonIsUp) {
     EXPECT_EQ(frame->getMouseCaptureView(), b);
     frame->releaseMouse(CPoint(55, 55), kRight);
     EXPECT_EQ(frame->getMouseCaptureView(), nullptr);
-    EXPECT_EQ(log, (Log{"b:entered", "b:down", "b:moved", "b:up"}));
+    frame->pressMouse(CPoint(50, 50), kLeft);
+    frame->pressMouse(CPoint(50, 50), kRight);  // named alone, and let go first
+    frame->releaseMouse(CPoint(50, 50), kRight);
+    EXPECT_EQ(frame->getMouseCaptureView(), b) << "the left button is still down";
+    frame->releaseMouse(CPoint(50, 50), kLeft);
+    EXPECT_EQ(frame->getMouseCaptureView(), nullptr);
+    EXPECT_EQ(log, (Log{"b:entered", "b:down", "b:moved", "b:up", "b:down", "b:up"}));
 
     log.clear();
     frame->pressMouse(CPoint(50, 50), kBoth);

@@ -103,8 +103,9 @@ public:
 
 protected:
     void applyParameter(int32_t index, float value) override {
-        // The one place this editor touches its views for a parameter: must be the UI thread.
-        if (!onUiThread()) std::abort();
+        // The one place this editor touches its views for a parameter: must be inside one of
+        // the host's calls to the window.
+        if (!inWindowCall()) std::abort();
         if (index == 0 && slider) {
             slider->setValue(value);
             slider->invalid();

@@ -62,6 +62,7 @@ TEST_F(TarnwickWindow, KnobTexts) {
     };
     for (const Case& c : cases) {
         window.effect.setParameter(c.index, c.value);
+        window.idle();
         EXPECT_STREQ(window.editor().KnobFor(c.index)->ValueText(), c.text)
             << c.index << " " << c.value;
     }

@@ -3,52 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "effects/veltrane/veltrane.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/test_support.h"
 #include "tests/veltrane/veltrane_signal.h"
 
 using namespace quelvar::test;
 using namespace veltrane_test;
+using PointLockHolder = LockHolder<QuelvarEffects::CriticalSectionBase>;
 
 namespace {
 
 double SquareRightGain(int steps) {
     return std::fmod(steps * 0.0729476, 2.0 * M_PI) >= M_PI ? 0.0 : 1.0;
 }
-
-// Holds an effect's point lock on a thread of its own from construction until Release, or for
-// five seconds at most, so a test that waits for the lock by mistake ends.
-class PointLockHolder {
-public:
-    explicit PointLockHolder(QuelvarEffects::Veltrane::BaseDLL& effect) {
-        holder = std::thread([this, &effect] {
-            effect.PointLock().Lock();
-            held.store(true);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (!release.load() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::yield();
-            effect.PointLock().Unlock();
-            released.store(true);
-        });
-        while (!held.load()) std::this_thread::yield();
-    }
-    ~PointLockHolder() { Release(); }
-    void Release() {
-        release.store(true);
-        if (holder.joinable()) holder.join();
-    }
-    bool Released() const { return released.load(); }
-
-private:
-    std::atomic<bool> held{false}, release{false}, released{false};
-    std::thread holder;
-};
 
 }  // namespace
 
@@ -132,7 +105,7 @@ TEST(VeltraneThreads, AudioGoesOnWhileThePointLockIsHeld) {
     const int holdFrom = 40, holdTo = 51;
     process(0, holdFrom);
     {
-        PointLockHolder holder(effect);
+        PointLockHolder holder(effect.PointLock());
         process(holdFrom, holdTo);
     }
     process(holdTo, blocks + 2);
@@ -150,7 +123,7 @@ TEST(VeltraneThreads, AudioGoesOnWhileThePointLockIsHeld) {
 TEST(VeltraneThreads, ParameterAndProgramChangesNeverWaitForThePointLock) {
     using namespace QuelvarEffects::Veltrane;
     BaseDLL effect(nullptr);
-    PointLockHolder holder(effect);
+    PointLockHolder holder(effect.PointLock());
     effect.setProgram(3);  // "Phase Cycle": five points, stored as 1.1
     effect.setParameter(Pitch(0), 0.25f);
     effect.setParameter(PanLfoPhase(1), 0.5f);
@@ -169,4 +142,41 @@ TEST(VeltraneThreads, ParameterAndProgramChangesNeverWaitForThePointLock) {
     EXPECT_EQ(effect.GetControlPoint(0).CurrentPitch(), 30.0f);
     EXPECT_FLOAT_EQ(effect.GetControlPoint(1).PanPhase(), static_cast<float>(M_PI));  // restarted
     EXPECT_EQ(effect.CurrentPointParams(4).pitch, 20.0f);  // the fifth point is live
+}
+
+// A change posted while another thread holds the lock is applied by the next thread to take it,
+// never dropped: a thread taking the waiting changes while another posts one must take them
+// all (one exchange), or the host reads the new program or value and the points keep the old
+// ones until some later change. Threads here take the lock over and over while this thread
+// posts a value and then a program, as a host's automation and program change may come at
+// once; after each pair the points hold exactly what the host reads.
+TEST(VeltraneThreads, EveryPostedChangeIsApplied) {
+    using namespace QuelvarEffects::Veltrane;
+    BaseDLL effect(nullptr);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> appliers;
+    for (int t = 0; t < 3; ++t)
+        appliers.emplace_back([&] {
+            while (!stop.load()) {
+                effect.PointLock().Lock();
+                effect.PointLock().Unlock();
+            }
+        });
+    int stale = 0, firstStale = -1;
+    for (int i = 0; i < 300000 && stale == 0; ++i) {
+        effect.setParameter(Pan(i % 5), (i % 11) / 10.0f);
+        effect.setProgram(i % 2 ? 3 : 6);
+        QuelvarEffects::ScopedCriticalSection hold(effect.PointLock());
+        for (int32_t index = Pan(0); index < kNumParams; ++index) {
+            const int slot = (index - kFirstPointParameter) / kCPNumParams;
+            const int k = (index - kFirstPointParameter) % kCPNumParams;
+            if (effect.CurrentPointParams(slot).getParameter(k) != effect.getParameter(index)) {
+                ++stale;
+                firstStale = i;
+            }
+        }
+    }
+    stop.store(true);
+    for (auto& thread : appliers) thread.join();
+    EXPECT_EQ(stale, 0) << "values not applied after change " << firstStale;
 }

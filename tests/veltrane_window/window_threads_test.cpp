@@ -11,6 +11,7 @@
 
 #include "effects/veltrane/display_units.h"
 #include "framework/utilities.h"
+#include "tests/support/lock_holder.h"
 #include "tests/veltrane_window/window_fixture.h"
 
 using namespace veltrane_window;
@@ -69,4 +70,30 @@ TEST(VeltraneWindowThreads, HostAudioAndWindowTogether) {
             }
         }
     }
+}
+
+// The host's thread that opened and idles the window, sending changes between its idles, never
+// waits for the point lock either: the graph copies the effect's state at the next idle. (The
+// lock holder lets go by itself after five seconds, so a change that waits ends the test.)
+TEST(VeltraneWindowThreads, ChangesOnTheWindowsThreadNeverWaitForThePointLock) {
+    Window w(0);
+    w.idle();
+    const GraphModel before = w.editor().Graph()->Model();
+    {
+        quelvar::test::LockHolder<QuelvarEffects::CriticalSectionBase> holder(
+            w.effect().PointLock());
+        w.host().setProgram(3);  // "Phase Cycle": five points
+        w.host().setParameter(kFirstPointParameter + kCPPitch, 0.25f);
+        w.host().setParameter(kFirstPointParameter + kCPPanLfoAmp, 0.5f);
+        EXPECT_FALSE(holder.Released()) << "a change waited for the lock";
+    }
+    EXPECT_TRUE(w.editor().Graph()->Model() == before) << "the graph changed between idles";
+    w.idle();
+    const GraphModel& shown = w.editor().Graph()->Model();
+    EXPECT_EQ(shown.numPoints, 5);
+    Window reference(3);
+    reference.host().setParameter(kFirstPointParameter + kCPPitch, 0.25f);
+    reference.host().setParameter(kFirstPointParameter + kCPPanLfoAmp, 0.5f);
+    reference.idle();
+    EXPECT_TRUE(shown == reference.editor().Graph()->Model());
 }

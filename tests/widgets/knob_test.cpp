@@ -69,6 +69,23 @@ TEST_F(KnobTest, ReturningToTheStartingRowKeepsTheLastValue) {
     EXPECT_FALSE(knob->Dragging());
 }
 
+// Taken out of the frame mid-drag (its group hidden), the knob ends its edit and its drag; back
+// in the frame, the next drag is a new edit that starts from where the knob now stands.
+TEST_F(KnobTest, ACancelledDragEndsAndTheNextDragStartsAfresh) {
+    frame->moveMouse(CPoint(56, 160), 0);
+    frame->pressMouse(CPoint(56, 160), kLButton);
+    frame->moveMouse(CPoint(56, 144), kLButton);
+    frame->removeView(knob, false);
+    EXPECT_FALSE(knob->Dragging());
+    frame->releaseMouse(CPoint(56, 144), 0);
+    frame->addView(knob);
+    EXPECT_NEAR(knob->getValue(), 0.6f, 1e-6);
+
+    drag(56, 120, 104, kLButton);  // 16 pixels up: a tenth of the range
+    EXPECT_NEAR(knob->getValue(), 0.7f, 1e-6);
+    EXPECT_EQ(edits.calls, (std::vector<std::string>{"begin 7", "end 7", "begin 7", "end 7"}));
+}
+
 TEST_F(KnobTest, OtherButtonsChangeNothingAndSendNothing) {
     for (int32_t buttons : {int32_t(kRButton), int32_t(kMButton), kRButton | kShift}) {
         drag(56, 160, 40, buttons);

@@ -9,7 +9,8 @@
 // in one atomic step, so a value set while a program change happens lands whole in the program
 // left or in the program taken, and what the host reads is always the current program's.
 // Nothing here locks or waits, so the audio thread, host threads and the window's UI thread may
-// all set and read values and change programs at once.
+// all set and read values and change programs at once. Names are read and renamed whole on any
+// host thread (ProgramName); no block reads them.
 #pragma once
 
 #include <algorithm>
@@ -40,7 +41,7 @@ public:
         canProcessReplacing(true);
         noTail(true);
         const Program record;
-        for (auto& name : names) StoreProgramName(name, "Init");
+        for (auto& name : names) name.Store("Init");
         for (auto& program : programs)
             for (int32_t i = 0; i < kParams; ++i) program.set(i, record.*table[i].field);
         // The order the record keeps its fields in, which is the order a program is replayed.
@@ -82,8 +83,8 @@ public:
         }
     }
 
-    // Host thread.
-    void setProgramName(char* name) override { StoreProgramName(names[curProgram.load()], name); }
+    // Any host thread, also while another renames: the current program's name.
+    void setProgramName(char* name) override { names[curProgram.load()].Store(name); }
     void getProgramName(char* name) override {
         const int32_t program = curProgram.load();
         ShowProgramName(names[program], program, name);
@@ -146,7 +147,7 @@ private:
 
     const Table& table;
     LiveValues<kParams> programs[kBankPrograms];
-    char names[kBankPrograms][kProgramNameSize];
+    ProgramName names[kBankPrograms];
     int32_t replayOrder[kParams];
 };
 

@@ -1,7 +1,5 @@
 #include "effects/veltrane/program.h"
 
-#include <cstdio>
-
 namespace QuelvarEffects {
 namespace Veltrane {
 namespace {
@@ -123,11 +121,11 @@ int PointCount(float unit) {
 Program::Program(int slot) {
     if (slot >= 0 && slot < kNumFactory) {
         kFactory[slot].apply(*this);
-        std::snprintf(name, sizeof name, "%s", kFactory[slot].name);
+        name.Store(kFactory[slot].name);
     } else {
         numControlPointsUnit = 0.0f;
         interpShapeUnit = WaveShape2UnitVal(kSine);
-        std::snprintf(name, sizeof name, "%s", "blank");
+        name.Store("blank");
     }
 }
 

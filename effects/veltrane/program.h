@@ -29,7 +29,7 @@ struct Program {
     float numControlPointsUnit;
     float interpShapeUnit;
     CPParam pointParams[kMaxControlPoints];
-    char name[kProgramNameSize];
+    ProgramName name;  // any thread, without the point lock
 };
 
 }  // namespace Veltrane

@@ -1,7 +1,6 @@
 #include "effects/veltrane/veltrane.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "framework/sample_rate.h"
@@ -174,15 +173,11 @@ void BaseDLL::StoreParameter(int32_t index, float value) {
     rebuildPending = true;
 }
 
-void BaseDLL::setProgramName(char* name) {
-    ScopedCriticalSection hold(*criticalSection);
-    StoreProgramName(programs[curProgram.load()].name, name);
-}
+// Names are whole on every thread by themselves: taking the point lock for them would only
+// make a block that meets a name read skip its point update.
+void BaseDLL::setProgramName(char* name) { programs[curProgram.load()].name.Store(name); }
 
-void BaseDLL::getProgramName(char* name) {
-    ScopedCriticalSection hold(*criticalSection);
-    std::snprintf(name, kProgramNameSize, "%s", programs[curProgram.load()].name);
-}
+void BaseDLL::getProgramName(char* name) { programs[curProgram.load()].name.Load(name); }
 
 void BaseDLL::getParameterName(int32_t index, char* text) {
     text[0] = 0;

@@ -52,7 +52,7 @@ public:
     void setParameter(int32_t index, float value) override;
     float getParameter(int32_t index) override;
     void setProgram(int32_t program) override;
-    // Host threads: under the point lock.
+    // Any host thread, also while another renames; the name is read whole.
     void setProgramName(char* name) override;
     void getProgramName(char* name) override;
     void getParameterLabel(int32_t index, char* text) override;

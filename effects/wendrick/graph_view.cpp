@@ -37,7 +37,20 @@ bool GraphView::isTypeOf(const char* name) const {
 
 VSTGUI::CBaseObject* GraphView::newCopy() const { return new GraphView(*this); }
 
-void GraphView::onIdle() { invalid(); }
+bool GraphView::Shown::operator==(const Shown& other) const {
+    static_assert(sizeof(Shown) == 5 * sizeof(float) + sizeof(int32_t), "no padding to compare");
+    return std::memcmp(this, &other, sizeof(Shown)) == 0;
+}
+
+GraphView::Shown GraphView::Current() const {
+    return {effect->getParameter(kRange),        effect->getParameter(kVolumeBias),
+            effect->getParameter(kLoudestPitch), effect->getParameter(kPitchBias),
+            effect->ShownGroovePhase(),          effect->ShownGrooveCount()};
+}
+
+void GraphView::onIdle() {
+    if (!everDrawn || !(Current() == drawn)) invalid();
+}
 
 void GraphView::WorldToScreen(CPoint& result, const p3& p) const {
     const float w = static_cast<float>(plotRect.getWidth());
@@ -46,7 +59,11 @@ void GraphView::WorldToScreen(CPoint& result, const p3& p) const {
     result.y = 0.5 * h - static_cast<int>((0.125f * p.z + p.y) * h * 0.25f);
 }
 
+// What is noted as drawn is read before drawing: a value changed while the helix is drawn shows
+// at the next idle.
 void GraphView::draw(VSTGUI::CDrawContext* context) {
+    drawn = Current();
+    everDrawn = true;
     const CRect size = getViewSize();
     if (offscreen) {
         offscreen->beginDraw();

@@ -61,6 +61,10 @@ public:
     // angle at which unit pitch u is drawn for the current groove movement.
     float GetAmpFromUnitPitch(float u, float volumeBias) const;
     float GetPhaseFromUnitPitch(float u) const;
+    // For the groove graph, on any thread: the groove movement that angle follows. It moves
+    // only while blocks run.
+    float ShownGroovePhase() const { return shownPhase.load(std::memory_order_relaxed); }
+    int ShownGrooveCount() const { return shownCount.load(std::memory_order_relaxed); }
 
 protected:
     void ParameterChanged(int32_t index, float previous, float value) override;

@@ -250,15 +250,9 @@ void CFrame::leaveWindow() {
     old->onMouseExited(p, currentButtons);
 }
 
-CPoint& CFrame::getCurrentMouseLocation(CPoint& where) {
-    if (window) window->queryPointer(mouseLocation, currentButtons);
-    return where = mouseLocation;
-}
+CPoint& CFrame::getCurrentMouseLocation(CPoint& where) { return where = mouseLocation; }
 
-CButtonState CFrame::getCurrentMouseButtons() {
-    if (window) window->queryPointer(mouseLocation, currentButtons);
-    return currentButtons;
-}
+CButtonState CFrame::getCurrentMouseButtons() { return currentButtons; }
 
 void CFrame::idle() {
     if (window) window->readEvents();

@@ -77,7 +77,9 @@ public:
     // Reads window events, calls onIdle of the views that want it, redraws what is dirty.
     void idle();
 
-    // The pointer and the buttons and keys as last seen (an X11 window asks the server).
+    // The pointer and the buttons and keys as the last mouse event told them: the offscreen
+    // input, or the X11 window's press, release, motion and crossing events, which carry the
+    // modifier keys. Never asks the server, so views may look at every idle.
     CPoint& getCurrentMouseLocation(CPoint& where);
     CButtonState getCurrentMouseButtons();
 

@@ -330,15 +330,4 @@ void X11Window::setName(const char* name) {
     XFlush(shared.display);
 }
 
-void X11Window::queryPointer(CPoint& where, CButtonState& buttons) {
-    if (!window) return;
-    ::Window root, child;
-    int rootX, rootY, x, y;
-    unsigned int mask;
-    if (XQueryPointer(shared.display, window, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
-        where = CPoint(x, y);
-        buttons = CButtonState(stateBits(mask));
-    }
-}
-
 }  // namespace VSTGUI

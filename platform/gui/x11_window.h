@@ -56,8 +56,6 @@ public:
     // Puts `area` of `image` (ARGB32, the window's size) on screen; the first call maps the
     // window. Sends its requests without waiting for the server.
     void show(_cairo_surface* image, _cairo_region* area);
-    // Asks the server (one round trip).
-    void queryPointer(CPoint& where, CButtonState& buttons);
     void setName(const char* name);
 
     unsigned long windowId() const { return window; }

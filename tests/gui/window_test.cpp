@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -234,6 +235,42 @@ TEST(Window, IdleWithNothingNewSendsNothing) {
         differing = differingPixels(host.display, child, *frame, 80, 60);
     }
     EXPECT_EQ(differing, 0);
+    frame->forget();
+}
+
+// Views look at the modifier keys at every idle (Veltrane's graph lights what a drag would
+// change): the frame answers from the events its window read, never asking the server.
+TEST(Window, ModifierKeysComeFromTheEventsRead) {
+    HostWindow host(100, 100);
+    if (!host.display) GTEST_SKIP() << "no X display";
+    CFrame* frame = new CFrame(CRect(0, 0, 80, 60), host.id());
+    ASSERT_TRUE(frame->isWindowOpen());
+    std::vector<std::string> log;
+    frame->addView(new gui_test::Probe("p", CRect(0, 0, 80, 60), &log));
+    settle(frame);
+
+    // The pointer moved with shift and control held, as the server reports it.
+    const Window child = host.children().at(0);
+    XEvent motion{};
+    motion.xmotion.type = MotionNotify;
+    motion.xmotion.window = child;
+    motion.xmotion.x = 30;
+    motion.xmotion.y = 20;
+    motion.xmotion.state = ShiftMask | ControlMask;
+    motion.xmotion.same_screen = True;
+    XSendEvent(host.display, child, False, PointerMotionMask, &motion);
+    XSync(host.display, False);
+    for (int i = 0; i < 100 && std::find(log.begin(), log.end(), "p:moved") == log.end(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(i ? 10 : 0));
+        frame->idle();
+    }
+
+    const unsigned long before = X11RequestCount();
+    CPoint where;
+    frame->getCurrentMouseLocation(where);
+    EXPECT_EQ(where, CPoint(30, 20));
+    EXPECT_EQ(frame->getCurrentMouseButtons().getModifierState(), kShift | kControl);
+    EXPECT_EQ(X11RequestCount(), before);
     frame->forget();
 }
 

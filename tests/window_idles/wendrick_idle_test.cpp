@@ -1,0 +1,72 @@
+#include "effects/wendrick/editor.h"
+#include "effects/wendrick/wendrick.h"
+#include "tests/window_idles/quiet_idles.h"
+
+#include <functional>
+#include <vector>
+
+using namespace QuelvarEffects::Wendrick;
+using quelvar::host::Instance;
+using quelvar::host::OffscreenEditor;
+using quelvar::host::Picture;
+
+TEST(WendrickWindow, IdlesWithNothingNewSendNothing) {
+    window_idles::ExpectIdlesWithNothingNewSendNothing<BaseDLL, Editor>();
+}
+
+namespace {
+
+// An instance built in the test with its window offscreen, as our own host opens it.
+struct Window {
+    Instance instance{
+        (new QuelvarEffects::BaseDLLEdit<BaseDLL, Editor>(quelvar::host::hostCallback))
+            ->getAeffect()};
+    OffscreenEditor view{instance};
+
+    Window() { instance.start(44100.0f, 512); }
+    Picture Shown() {
+        view.idle();
+        Picture picture;
+        EXPECT_TRUE(view.picture(picture));
+        return picture;
+    }
+};
+
+void Play(const Instance& instance, int64_t frames) {
+    std::vector<float> silence(static_cast<size_t>(frames)), left(silence), right(silence);
+    instance.processStereo(silence.data(), silence.data(), left.data(), right.data(), frames, 512);
+}
+
+}  // namespace
+
+// The graph is drawn only when what it shows changed: each thing it shows, changed while the
+// window is open, shows at the next idle, exactly as in a window opened after the change.
+TEST(WendrickWindow, GraphShowsEachChangeAtTheNextIdle) {
+    struct Case {
+        const char* what;
+        std::function<void(const Instance&)> change;
+    };
+    auto parameter = [](int32_t index, float value) {
+        return [=](const Instance& instance) { instance.setParameter(index, value); };
+    };
+    const Case cases[] = {
+        {"Range", parameter(kRange, 0.9f)},
+        {"Pitch Bias", parameter(kPitchBias, 0.1f)},
+        {"Volume Bias", parameter(kVolumeBias, 0.95f)},
+        {"Loudest Pitch", parameter(kLoudestPitch, 0.2f)},
+        {"the grooves' movement", [](const Instance& instance) { Play(instance, 22050); }},
+    };
+    for (const Case& c : cases) {
+        Window open;
+        ASSERT_TRUE(open.view.open());
+        const Picture before = open.Shown();
+        c.change(open.instance);
+        const Picture after = open.Shown();
+
+        Window later;
+        c.change(later.instance);
+        ASSERT_TRUE(later.view.open());
+        EXPECT_NE(quelvar::host::countDifferentPixels(before, after), 0) << c.what;
+        EXPECT_EQ(quelvar::host::countDifferentPixels(after, later.Shown()), 0) << c.what;
+    }
+}

@@ -172,11 +172,13 @@ TEST(EditGestures, EveryGestureIsOneEditOfEachParameterItChanges) {
             }
             EXPECT_EQ(edited, Expected(control, scenario));
             // A drag's edit is still open while any of its buttons is down.
-            if (control.openUntilLastRelease && scenario != kRightAlone)
+            if (control.openUntilLastRelease && scenario != kRightAlone) {
                 for (const auto& [index, calls] :
-                     EditsByIndex(plugin->events(), before, beforeLastRelease))
+                     EditsByIndex(plugin->events(), before, beforeLastRelease)) {
                     EXPECT_TRUE(calls.find('e') == std::string::npos)
                         << "parameter " << index << " ended with a button still down: " << calls;
+                }
+            }
         }
     }
 }

@@ -109,7 +109,7 @@ void touch(PlugIn& plugin) {
     plugin.instance->setParameter(0, plugin.value);
     for (int i = 0; i < 3; ++i) {
         idle(plugin);
-        XSync(hostDisplay, False);  // the server has taken the window's requests by now
+        XSync(hostDisplay, False);  // the host's event loop between idles
     }
 }
 

@@ -3,70 +3,43 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
-#include <dlfcn.h>
+// For the per-connection error converters; its min and max would hide std::min and std::max.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 namespace VSTGUI {
 namespace {
 
-// --- our error handler ------------------------------------------------------------------------
-// Xlib has one error handler per process, called on whichever thread reads the failing
-// connection's answers: ours is called for the host's errors on the host's threads too, hence
-// the atomics.
+// --- our connection's errors -----------------------------------------------------------------
+// Xlib gives every error of a connection to that connection's converter for the error's code
+// before the process's one handler, and drops an error the converter answers False for. Ours, on
+// our connection alone and for every code, notes the error and drops it: none of our errors
+// reaches a handler, and the host's handler, whatever the host installs or puts back and when,
+// sees nothing of ours and all of its own. Nothing of ours sits in a chain of handlers, so
+// nothing can call into this library after the host unloads it.
 
-std::atomic<Display*> ourDisplay{nullptr};
-std::atomic<XErrorHandler> handlerBelow{nullptr};
-std::atomic<bool> handlerChanging{false};
 std::atomic<int> errorCount{0};
 // The request serial of the latest error on our connection (they arrive in serial order).
 std::atomic<unsigned long> lastErrorSerial{0};
-bool handlerInstalled = false;
 
-int takeError(Display* display, XErrorEvent* error) {
-    if (display && display == ourDisplay.load(std::memory_order_acquire)) {
-        lastErrorSerial.store(error->serial, std::memory_order_relaxed);
-        errorCount.fetch_add(1, std::memory_order_relaxed);
-        return 0;
-    }
-    // Putting ourselves in or out is a swap and then a note of what was there: another thread's
-    // error arriving in between waits for the note.
-    XErrorHandler below;
-    while (handlerChanging.load(std::memory_order_acquire) ||
-           !(below = handlerBelow.load(std::memory_order_acquire)))
-        std::this_thread::yield();
-    return below(display, error);
+// Called on the thread reading our connection, with the connection locked: no Xlib calls here.
+Bool takeError(Display*, XErrorEvent* error, xError*) {
+    lastErrorSerial.store(error->serial, std::memory_order_relaxed);
+    errorCount.fetch_add(1, std::memory_order_relaxed);
+    return False;
 }
 
-void installHandler() {
-    if (handlerInstalled) return;  // still in the chain of a handler installed over ours
-    handlerChanging.store(true, std::memory_order_release);
-    handlerBelow.store(XSetErrorHandler(takeError), std::memory_order_release);
-    handlerChanging.store(false, std::memory_order_release);
-    handlerInstalled = true;
-}
-
-// Puts back the handler we found. One installed over ours since (another plug-in's whose window
-// opened after ours) keeps its place, and us in its chain: it may pass errors on to us, which we
-// pass on below, so our code must outlive the host's unloading of this plug-in.
-void removeHandler() {
-    handlerChanging.store(true, std::memory_order_release);
-    XErrorHandler top = XSetErrorHandler(handlerBelow.load(std::memory_order_acquire));
-    if (top != takeError) XSetErrorHandler(top);
-    handlerChanging.store(false, std::memory_order_release);
-    if (top == takeError) {
-        handlerInstalled = false;
-        return;
-    }
-    Dl_info library;
-    if (dladdr(reinterpret_cast<void*>(&takeError), &library) && library.dli_fname)
-        dlopen(library.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+// Code 0 too: Xlib leaves its slot empty, and would call the empty slot.
+void trapErrors(Display* display) {
+    for (int code = 0; code <= 255; ++code) XESetWireToError(display, code, takeError);
 }
 
 // --- the one connection -----------------------------------------------------------------------
@@ -85,8 +58,7 @@ Display* joinConnection() {
         Display* display = XOpenDisplay(nullptr);
         if (!display) return nullptr;
         lastErrorSerial.store(0, std::memory_order_relaxed);
-        ourDisplay.store(display, std::memory_order_release);
-        installHandler();
+        trapErrors(display);
         shared.display = display;
     }
     ++shared.windows;
@@ -99,10 +71,8 @@ void leaveConnection() {
         return;
     }
     XCloseDisplay(shared.display);  // its last answers may still bring errors of ours
-    ourDisplay.store(nullptr, std::memory_order_release);
     shared.display = nullptr;
     shared.queues.clear();
-    removeHandler();
 }
 
 // --- pixels -----------------------------------------------------------------------------------

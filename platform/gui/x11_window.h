@@ -3,11 +3,11 @@
 //
 // Every window of ours in the process shares one display connection, opened with the first and
 // closed with the last: a host with hundreds of editors open must not use up the X server's
-// clients. While it is open our error handler is installed. It takes the errors of our
-// connection and hands every other error to the handler installed before it, so a host's own X
-// calls, on any of its threads and connections, fail and are reported exactly as without us.
-// (Each plug-in .so carries its own copy of this file, hence its own connection and handler;
-// two copies chain their handlers like any two libraries.)
+// clients. The errors of that connection are caught on the connection itself and never reach
+// Xlib's process-wide handler: we never install one, so whatever the host does with
+// XSetErrorHandler, and whenever, its handler gets its own errors, on any of its threads and
+// connections, exactly as without us, and none of ours. (Each plug-in .so carries its own copy
+// of this file, hence its own connection, and the copies know nothing of one another.)
 //
 // The window's picture lives in a pixmap on the server that is also the window's background:
 // the server paints every exposed part itself, so the window shows its picture as soon as it is

@@ -181,6 +181,34 @@ TEST(Window, HostDestroyingItsWindowFirstIsSurvived) {
         XCreateSimpleWindow(host.display, DefaultRootWindow(host.display), 0, 0, 10, 10, 0, 0, 0);
 }
 
+// Our windows share a connection, so the errors of one window's close (its parent destroyed
+// first) come back while the next window opens: they are caught as ours and do not fail it. An
+// open's own failing requests do, with another window holding the connection.
+TEST(Window, OnlyItsOwnErrorsFailAnOpen) {
+    HostWindow host(100, 100), doomed(100, 100);
+    if (!host.display || !doomed.display) GTEST_SKIP() << "no X display";
+    CFrame* keeper = new CFrame(CRect(0, 0, 40, 40), host.id());
+    CFrame* orphan = new CFrame(CRect(0, 0, 40, 40), doomed.id());
+    ASSERT_TRUE(keeper->isWindowOpen() && orphan->isWindowOpen());
+    orphan->idle();
+    const Window gone = doomed.window;
+    XDestroyWindow(doomed.display, gone);
+    XSync(doomed.display, False);
+    doomed.window =
+        XCreateSimpleWindow(doomed.display, DefaultRootWindow(doomed.display), 0, 0, 1, 1, 0, 0, 0);
+    const int errors = X11ErrorCount();
+    orphan->forget();  // sends its failing requests and waits for no answer
+
+    CFrame* next = new CFrame(CRect(0, 0, 40, 40), host.id());
+    EXPECT_TRUE(next->isWindowOpen());
+    EXPECT_GT(X11ErrorCount(), errors) << "the orphan's errors came back during the open";
+    CFrame* lost = new CFrame(CRect(0, 0, 40, 40), reinterpret_cast<void*>(gone));
+    EXPECT_FALSE(lost->isWindowOpen());
+    lost->forget();
+    next->forget();
+    keeper->forget();
+}
+
 // The host hides and shows its window, or uncovers ours, long before its next idle: the server
 // paints our picture by itself.
 TEST(Window, ServerRepaintsTheWindowWithoutAnIdle) {
@@ -332,7 +360,7 @@ TEST(Window, EachWindowGetsItsOwnEvents) {
 }
 
 // A host thread makes failing X calls on its own connection while our windows open and close,
-// one at a time (so our connection, and our error handler with it, comes and goes each time):
+// one at a time (so our connection, and the error trap on it, comes and goes each time):
 // every one of the host's errors reaches the host's handler, and none of ours does.
 namespace {
 

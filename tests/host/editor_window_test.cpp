@@ -161,11 +161,10 @@ TEST_P(EditorWindow, EffectClosedWithItsWindowOpen) {
     offscreen.detach();
 }
 
-// Two of our plug-ins in one host each carry their own window code, connection and error
-// handler. Their windows open together and close in either order; meanwhile every failing X call
-// of the host reaches the host's handler, and nothing of ours does. After the first plug-in's
-// windows closed while the second's were still open, its handler passes errors on until its
-// next window closes and takes it out.
+// Two of our plug-ins in one host each carry their own window code and connection. Their windows
+// open together and close in either order; meanwhile every failing X call of the host reaches
+// the host's handler, and nothing of ours does. (What hosts do with the handler meanwhile, and
+// unloading one of the two: error_trap_test.cpp.)
 TEST(EditorWindows, TwoPluginsShareTheHostsErrorHandler) {
     if (!test::ensureDisplay()) GTEST_SKIP() << "no X display and no Xvfb";
     HostErrorHandler handler;

@@ -1,0 +1,121 @@
+// What hosts do with Xlib's one process-wide error handler around our windows: trap errors around
+// one of our calls, install a handler after our window opened and keep it, put an older one
+// back, unload one of our plug-ins while another's window is open. Whatever the habit, our
+// window's errors reach none of the host's handlers (each case ends with our window closed after
+// the host destroyed its parent, which makes some) and the host's own errors reach the host's.
+// Each case runs in a host process of its own (error_trap_host.cpp), holding Xlib's own handler
+// or a trap that, like it, ends the process on an error that is not the host's: a case that
+// hands one of ours over fails alone.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+#include "tests/support/virtual_display.h"
+
+using namespace quelvar;
+
+namespace {
+
+struct HostRun {
+    int status = -1;
+    std::string output;
+};
+
+// The host program's exit status and everything it printed.
+HostRun runHost(const std::vector<std::string>& arguments) {
+    HostRun run;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return run;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], 1);
+        dup2(pipeEnds[1], 2);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(ERROR_TRAP_HOST));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(ERROR_TRAP_HOST, argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, n);
+    close(pipeEnds[0]);
+    if (child > 0) waitpid(child, &run.status, 0);
+    return run;
+}
+
+std::string describe(int status) {
+    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+    return "no status";
+}
+
+// The host's habits, in error_trap_host's steps. "trap" installs the host's trap and keeps the
+// handler it replaced, "restore" puts that back, "default" installs Xlib's own.
+struct Habit {
+    const char* name;
+    const char* steps;
+};
+const Habit habits[] = {
+    {"leaves Xlib's handler alone", "open A, idle A, destroy parent A, touch A, close A"},
+    {"keeps a trap of its own throughout",
+     "trap, open A, idle A, host error, destroy parent A, touch A, host error, close A, "
+     "host error"},
+    {"traps errors around the open",
+     "trap, open A, host error, sync, restore, idle A, destroy parent A, touch A, close A"},
+    {"traps errors around an idle",
+     "open A, trap, idle A, host error, sync, restore, idle A, destroy parent A, touch A, "
+     "close A"},
+    {"traps errors around a close",
+     "open A, idle A, trap, close A, host error, sync, restore, open A, idle A, "
+     "destroy parent A, touch A, close A"},
+    {"traps errors around a close after destroying the parent",
+     "open A, idle A, destroy parent A, trap, close A, sync, restore, open A, idle A, "
+     "destroy parent A, touch A, close A"},
+    {"installs a handler after the open and keeps it",
+     "open A, trap, idle A, host error, destroy parent A, touch A, close A, host error"},
+    {"puts Xlib's handler back over ours after the open",
+     "open A, default, idle A, destroy parent A, touch A, close A"},
+    {"puts an older handler back after the open",
+     "trap, trap, open A, idle A, restore, host error, idle A, destroy parent A, touch A, "
+     "close A, host error"},
+    {"unloads one plug-in while another's window is open",
+     "trap, open A, open B, close A, unload A, host error, idle B, destroy parent B, touch B, "
+     "host error, default, close B"},
+};
+
+class ErrorTrapHabits : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ErrorTrapHabits, OurErrorsStayOursAndTheHostsReachTheHost) {
+    if (!test::ensureDisplay()) GTEST_SKIP() << "no X display and no Xvfb";
+    const std::vector<std::string> built = test::builtPlugins();
+    ASSERT_GE(built.size(), 2u);
+    // The second plug-in: the next one built after this one.
+    size_t index = 0;
+    while (built[index] != GetParam()) ++index;
+    const std::string first = test::pluginPath(GetParam());
+    const std::string second = test::pluginPath(built[(index + 1) % built.size()]);
+    for (const Habit& habit : habits) {
+        const HostRun run = runHost({habit.steps, first, second});
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
+            << "a host that " << habit.name << ": " << describe(run.status) << "\n"
+            << run.output;
+    }
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ErrorTrapHabits);
+INSTANTIATE_TEST_SUITE_P(Built, ErrorTrapHabits, ::testing::ValuesIn(test::builtPlugins()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+}  // namespace

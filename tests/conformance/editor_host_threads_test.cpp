@@ -7,32 +7,12 @@
 #include <thread>
 
 #include "host/editor_view.h"
-#include "platform/vst/offscreen_editor.h"
 #include "tests/conformance/conformance.h"
 
 using namespace quelvar;
 using namespace quelvar::conformance;
 
 namespace {
-
-bool OpenOffscreen(const host::Instance& instance) {
-    return instance.dispatch(vst::effVendorSpecific, vst::kOffscreenMagic, vst::kOffscreenOpen) ==
-           1;
-}
-
-bool TakePicture(const host::Instance& instance, host::Picture& picture) {
-    vst::OffscreenPicture request{0, 0, nullptr};
-    if (instance.dispatch(vst::effVendorSpecific, vst::kOffscreenMagic, vst::kOffscreenPicture,
-                          &request) != 1 ||
-        request.width <= 0 || request.height <= 0)
-        return false;
-    picture.width = request.width;
-    picture.height = request.height;
-    picture.pixels.assign(static_cast<size_t>(request.width) * request.height, 0);
-    request.pixels = picture.pixels.data();
-    return instance.dispatch(vst::effVendorSpecific, vst::kOffscreenMagic, vst::kOffscreenPicture,
-                             &request) == 1;
-}
 
 // The GUI thread's changes: every parameter once per step, from the last down (a window may
 // read the effect's values as it draws, in index order), and now and then a program.
@@ -74,7 +54,8 @@ TEST_P(EditorHostThreads, OpenedOnTheGuiThreadIdledFromATimerThread) {
     const host::Instance& instance = *plugin;
     unsigned step = 0;
     for (int round = 0; round < 100; ++round) {
-        ASSERT_TRUE(OpenOffscreen(instance)) << "round " << round;
+        host::OffscreenEditor editor(instance);
+        ASSERT_TRUE(editor.open()) << "round " << round;
         const bool timerCloses = round % 2 == 1;
         {
             TimerThread timer(instance, 3, timerCloses);
@@ -82,31 +63,33 @@ TEST_P(EditorHostThreads, OpenedOnTheGuiThreadIdledFromATimerThread) {
             do SendChanges(instance, ++step);
             while (!timer.Done());
         }
-        if (!timerCloses) instance.dispatch(vst::effEditClose);
+        if (timerCloses) editor.detach();  // else closed here, on the GUI thread
     }
 
     // The last changes, sent between idles, are shown at the timer's next idle: the window
     // then looks like a fresh one opened on the same values.
-    ASSERT_TRUE(OpenOffscreen(instance));
-    OnTimerThread([&] { instance.dispatch(vst::effEditIdle); });
-    SendChanges(instance, ++step);
-    SendChanges(instance, ++step);
     host::Picture shown;
-    OnTimerThread([&] {
-        instance.dispatch(vst::effEditIdle);
-        EXPECT_TRUE(TakePicture(instance, shown));
-    });
-    instance.dispatch(vst::effEditClose);
+    {
+        host::OffscreenEditor editor(instance);
+        ASSERT_TRUE(editor.open());
+        OnTimerThread([&] { editor.idle(); });
+        SendChanges(instance, ++step);
+        SendChanges(instance, ++step);
+        OnTimerThread([&] {
+            editor.idle();
+            EXPECT_TRUE(editor.picture(shown));
+        });
+    }
 
     auto reference = fresh();
     reference->setProgram(instance.program());
     for (int32_t i = 0; i < instance.numParams(); ++i)
         reference->setParameter(i, instance.getParameter(i));
     host::Picture expected;
-    ASSERT_TRUE(OpenOffscreen(*reference));
-    reference->dispatch(vst::effEditIdle);
-    ASSERT_TRUE(TakePicture(*reference, expected));
-    reference->dispatch(vst::effEditClose);
+    host::OffscreenEditor referenceEditor(*reference);
+    ASSERT_TRUE(referenceEditor.open());
+    referenceEditor.idle();
+    ASSERT_TRUE(referenceEditor.picture(expected));
     EXPECT_EQ(host::countDifferentPixels(shown, expected), 0);
 }
 

@@ -22,7 +22,12 @@ echo "running the tests in build"
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/build.sh build-asan -DQUELVAR_SANITIZE=address,undefined -DQUELVAR_BENCH=OFF
 echo "running the tests in build-asan"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
+# The leak checker's record of dynamic thread-local storage goes stale when a plug-in with a
+# thread_local is loaded and unloaded again and again (as scanners do, and the tests with
+# them), and the checker then crashes at exit reading it. Without the record it does not look
+# into that storage; nothing of ours keeps heap memory only there.
+(cd build-asan &&
+  ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 ctest --output-on-failure -j "$jobs")
 
 echo "== ThreadSanitizer (threaded cases)"
 scripts/build.sh build-tsan -DQUELVAR_SANITIZE=thread -DQUELVAR_BENCH=OFF

@@ -154,7 +154,7 @@ scanner=$(dpkg -L ardour 2>/dev/null | grep '/ardour-vst-scanner$' | head -n 1 |
 shopt -s nullglob
 built=()
 [[ -n $build ]] && built=("$build"/plugins/*.so)
-((${#built[@]} > 0)) || { echo "ardour-editors: no plug-ins in ${1:-build}/plugins; nothing to check"; exit 0; }
+((${#built[@]} > 0)) || { echo "ardour-editors: no plug-ins in ${1:-build}/plugins: build first" >&2; exit 1; }
 
 work=$(mktemp -d)
 xvfb_pid=""

@@ -349,7 +349,7 @@ public:
             return false;
         }
         if (const int bits = IntegerSamples::bitsOf(format & SF_FORMAT_SUBMASK))
-            integers.reset(new IntegerSamples(bits));
+            integers = std::make_unique<IntegerSamples>(bits);
         // What libsndfile still converts from floats keeps full scale instead of wrapping.
         sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
         return true;

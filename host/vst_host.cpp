@@ -54,8 +54,12 @@ intptr_t hostCallback(vst::AEffect* effect, int32_t opcode, int32_t index, intpt
     case vst::audioMasterIOChanged:
     case vst::audioMasterBeginEdit:
     case vst::audioMasterEndEdit:
-        if (effect && effect->user)
-            static_cast<Instance*>(effect->user)->record(opcode, index, opt);
+        if (effect && effect->user) {
+            auto* instance = static_cast<Instance*>(effect->user);
+            instance->record(opcode, index, opt);
+            if (opcode != vst::audioMasterIOChanged && instance->editorCallHook)
+                instance->editorCallHook(opcode, index);
+        }
         return 1;
     default: return 0;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -111,6 +112,12 @@ public:
 
     HostEvents events() const;
 
+    // A host that acts on the window's calls (a begin or end of an edit, an automation) from
+    // inside them, as hosts that pump their event loop there do: `hook` runs on the calling
+    // thread after each such call is recorded. Set it while no window is open.
+    using EditorCallHook = std::function<void(int32_t opcode, int32_t index)>;
+    void onEditorCall(EditorCallHook hook) { editorCallHook = std::move(hook); }
+
 private:
     friend intptr_t hostCallback(vst::AEffect*, int32_t, int32_t, intptr_t, void*, float);
     void record(int32_t opcode, int32_t index, float opt);
@@ -118,6 +125,7 @@ private:
     vst::AEffect* effect;
     mutable std::mutex eventLock;
     HostEvents hostEvents;
+    EditorCallHook editorCallHook;
 };
 
 }  // namespace host

@@ -62,8 +62,10 @@ void AEffGUIEditor::close() {
 void AEffGUIEditor::idle() {
     WindowCall call(*this);  // also when called directly rather than through the host boundary
     if (!frame) return;
-    bridge.drain([this](int32_t index, float value) {
-        if (frame) applyParameter(index, value);
+    // A stored change shows the effect's value now, not the value stored: the user's own edit
+    // may have come after the host's change it stands for, within this very idle.
+    bridge.drain([this](int32_t index, float) {
+        if (frame) applyParameter(index, effect->getParameter(index));
     });
     if (frame && bridge.takeRedraw()) applyRedraw();
     if (frame) frame->idle();

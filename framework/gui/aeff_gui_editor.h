@@ -6,7 +6,8 @@
 // views are touched. setParameter comes from any thread: made inside one of those calls on the
 // thread making it (a control's own edit, during idle) with the window open, it reaches
 // applyParameter at once; anywhere else, on any thread (a host's GUI thread between idles
-// included), it is only stored, and the next idle hands it to applyParameter. An Editor
+// included), it is only marked, and the next idle hands applyParameter the effect's value as it
+// is then (a user's edit in between is newer than the change that was marked). An Editor
 // therefore touches its views only inside applyParameter, applyRedraw, open, close, idle and
 // its listener callbacks, never elsewhere.
 //

@@ -52,6 +52,14 @@ public:
 
     // What the host boundary calls for effEditOpen / effEditClose / effEditIdle and our own
     // host's offscreen requests: each runs as one of the host's calls to the window.
+    //
+    // A host may make these calls from inside one of our own calls to it (a begin or end of an
+    // edit, an automation) that a window call is running, e.g. a host that pumps its event loop
+    // there and handles the user closing the plug-in window. The views that made our call are
+    // still at work on the stack then, so nothing may free them: a close or open asked for
+    // there is carried out when the outermost window call returns (an open answers true at once
+    // and its window appears then), an idle is skipped (the next one catches up) and an
+    // offscreen request is refused.
     bool openFromHost(void* parent);
     void closeFromHost();
     void idleFromHost();
@@ -67,14 +75,20 @@ public:
 protected:
     // Marks the calling thread as inside a host's call to the window for a scope. Nested calls
     // (an open that idles, an offscreen open that closes first) restore the outer mark; a host
-    // calls the window from one thread at a time.
+    // calls the window from one thread at a time. When the outermost call ends, a close or open
+    // the host asked for from inside it is carried out.
     class WindowCall {
     public:
         explicit WindowCall(AEffEditor& editor)
             : editor(editor),
               outer(editor.windowCaller.exchange(std::this_thread::get_id(),
-                                                 std::memory_order_relaxed)) {}
-        ~WindowCall() { editor.windowCaller.store(outer, std::memory_order_relaxed); }
+                                                 std::memory_order_relaxed)) {
+            ++editor.windowCallDepth;
+        }
+        ~WindowCall() {
+            if (--editor.windowCallDepth == 0) editor.carryOutDeferred();
+            editor.windowCaller.store(outer, std::memory_order_relaxed);
+        }
         WindowCall(const WindowCall&) = delete;
         WindowCall& operator=(const WindowCall&) = delete;
 
@@ -87,7 +101,22 @@ protected:
     void* systemWindow = nullptr;
 
 private:
+    bool insideWindowCall() const { return windowCallDepth > 0; }
+    // Host's UI thread, as the outermost window call ends: the close, then the open, the host
+    // asked for from inside it.
+    void carryOutDeferred();
+    // The open as the host boundary does it: true when a window is there.
+    bool openWindow(void* parent);
+
     bool opened = false;
+    // Host's UI thread. Window calls running, nested ones included.
+    int windowCallDepth = 0;
+    // Host's UI thread: what the host asked for from inside a window call, carried out when the
+    // outermost one ends: close the window, then (when set) open one in this parent.
+    struct Deferred {
+        bool close = false;
+        void* openParent = nullptr;
+    } deferred;
     // The thread inside a host's call to the window; no thread's id outside them. Only the
     // thread inside ever finds its own id here, so relaxed order is enough.
     std::atomic<std::thread::id> windowCaller{};

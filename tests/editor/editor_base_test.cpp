@@ -119,6 +119,9 @@ class Effect : public vst::AudioEffectX {
 public:
     Effect() : AudioEffectX(quelvar::host::hostCallback, 1, 4) {}
     void processReplacing(float**, float**, int32_t) override {}
+    // The window reads the effect's values when it shows a change.
+    float getParameter(int32_t index) override { return values[index]; }
+    float values[4] = {};
 };
 
 class Editor : public QuelvarEffects::EffectEditor<Effect> {
@@ -161,11 +164,16 @@ TEST(AEffGUIEditor, ShowsValuesAtOnceOnlyInsideTheHostsCallsToTheWindow) {
     Effect effect;
     auto* editor = new Editor(&effect);  // the effect owns it
     ASSERT_EQ(effect.getEditor(), editor);
+    // As the effect-with-editor class does: the effect's value first, then the editor.
+    auto change = [&](int32_t index, float value) {
+        effect.values[index] = value;
+        editor->setParameter(index, value);
+    };
     auto fromAnotherThread = [&](int32_t index, float value) {
-        std::thread([&] { editor->setParameter(index, value); }).join();
+        std::thread([&] { change(index, value); }).join();
     };
 
-    editor->setParameter(0, 0.1f);                        // closed: kept for nobody
+    change(0, 0.1f);                                      // closed: kept for nobody
     fromAnotherThread(1, 0.2f);                           // closed: stale once the window opens
     ASSERT_TRUE(editor->openFromHost(nullptr) == false);  // a host's null parent
     ASSERT_EQ(Dispatch(effect, vst::effVendorSpecific, vst::kOffscreenMagic, vst::kOffscreenOpen),
@@ -174,14 +182,14 @@ TEST(AEffGUIEditor, ShowsValuesAtOnceOnlyInsideTheHostsCallsToTheWindow) {
     EXPECT_TRUE(editor->shown.empty());
     EXPECT_FALSE(editor->inWindowCall());
 
-    editor->duringIdle = [&] { editor->setParameter(2, 0.3f); };  // inside the idle: at once
+    editor->duringIdle = [&] { change(2, 0.3f); };  // inside the idle: at once
     Dispatch(effect, vst::effEditIdle);
     EXPECT_EQ(editor->shown, (Shown{{2, 0.3f}}));
     editor->duringIdle = [&] { fromAnotherThread(1, 0.8f); };  // another thread meanwhile
     Dispatch(effect, vst::effEditIdle);
     EXPECT_EQ(editor->shown.size(), 1u) << "another thread's change shown during the idle";
 
-    editor->setParameter(2, 0.35f);  // the window's thread, between idles
+    change(2, 0.35f);  // the window's thread, between idles
     fromAnotherThread(3, 0.4f);
     fromAnotherThread(0, 0.5f);
     EXPECT_EQ(editor->shown.size(), 1u) << "shown before the idle";
@@ -190,7 +198,7 @@ TEST(AEffGUIEditor, ShowsValuesAtOnceOnlyInsideTheHostsCallsToTheWindow) {
     for (std::thread::id id : editor->threads) EXPECT_EQ(id, std::this_thread::get_id());
 
     Dispatch(effect, vst::effEditClose);
-    editor->setParameter(1, 0.6f);
+    change(1, 0.6f);
     fromAnotherThread(1, 0.7f);
     Dispatch(effect, vst::effEditIdle);
     EXPECT_EQ(editor->shown.size(), 5u);

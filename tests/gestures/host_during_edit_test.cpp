@@ -1,0 +1,213 @@
+// Hosts that act while a user edits in one of our windows, in every plug-in's window:
+// - a host that closes the window, or closes and opens it again, from inside the window's own
+//   begin or end of an edit, as hosts do that pump their event loop inside a callback and there
+//   handle the user closing the plug-in window or switching its editor panel. The user's drag is
+//   a real one, X events in a real window; the mouse handling that made the call must find its
+//   views alive (the sanitizer run shows it), the host must hear whole edits, and the window the
+//   host asked for must be there afterwards, and work;
+// - a host whose change of the parameter the user is dragging lands between the window's intake
+//   of host changes and the user's next move: the window must show what the effect holds.
+#include <gtest/gtest.h>
+
+// After gtest, whose names Xlib's macros would replace.
+#include <X11/Xlib.h>
+
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "host/editor_view.h"
+#include "platform/vst/aeffect.h"
+#include "platform/vst/offscreen_editor.h"
+#include "tests/support/test_support.h"
+#include "tests/support/virtual_display.h"
+
+namespace {
+
+using quelvar::host::HostEvents;
+using quelvar::host::Instance;
+using quelvar::host::OffscreenEditor;
+using quelvar::host::Picture;
+using quelvar::host::WindowHost;
+
+struct Point {
+    int x, y;
+};
+
+// A control of each window that a left drag from `from` to `to` edits at once.
+struct KnobCase {
+    const char* product;
+    Point from, to;
+};
+
+const KnobCase kKnobs[] = {
+    {"Brasquel", {56, 150}, {56, 120}},  // Depth
+    {"Osmalith", {172, 212}, {172, 182}},
+    {"Wendrick", {118, 120}, {118, 150}},
+    {"Tarnwick", {53, 245}, {53, 215}},
+    {"Veltrane", {412, 94}, {412, 74}},  // the first point's pan box
+};
+
+// Per parameter, the host's calls in order: b(egin), a(utomate), e(nd).
+std::map<int32_t, std::string> EditsByIndex(const HostEvents& events) {
+    std::map<int32_t, std::string> edits;
+    for (const auto& call : events.editorCalls)
+        edits[call.index] += call.opcode == vst::audioMasterBeginEdit  ? 'b'
+                             : call.opcode == vst::audioMasterEndEdit  ? 'e'
+                             : call.opcode == vst::audioMasterAutomate ? 'a'
+                                                                       : '?';
+    return edits;
+}
+
+// The user's mouse on the X server: events sent to our window inside the host's, as the server
+// would send them, each followed by the host's idles. The window is looked up for every event,
+// since the host may have replaced it.
+class UserMouse {
+public:
+    UserMouse(Display* display, WindowHost& host) : display(display), host(host) {}
+
+    void drag(Point from, Point to) {
+        send(MotionNotify, PointerMotionMask, 0, 0, from);
+        send(ButtonPress, ButtonPressMask, Button1, 0, from);
+        for (int step = 1; step <= 4; ++step)
+            send(MotionNotify, PointerMotionMask, 0, Button1Mask,
+                 {from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+        send(ButtonRelease, ButtonReleaseMask, Button1, Button1Mask, to);
+    }
+
+    // Our windows inside the host's.
+    std::vector<Window> editorWindows() const {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        std::vector<Window> found;
+        if (XQueryTree(display, host.windowId(), &root, &parent, &children, &count)) {
+            found.assign(children, children + count);
+            XFree(children);
+        }
+        return found;
+    }
+
+private:
+    void send(int type, long mask, unsigned int button, unsigned int state, Point at) {
+        const std::vector<Window> editors = editorWindows();
+        if (editors.size() == 1) {
+            XEvent event{};
+            event.type = type;
+            event.xbutton.window = editors[0];
+            event.xbutton.display = display;
+            event.xbutton.x = at.x;
+            event.xbutton.y = at.y;
+            event.xbutton.button = button;
+            event.xbutton.state = state;
+            event.xbutton.same_screen = True;
+            XSendEvent(display, editors[0], False, mask, &event);
+            XSync(display, False);
+        }
+        host.idle();
+        host.idle();
+    }
+
+    Display* display;
+    WindowHost& host;
+};
+
+struct DisplayClose {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+
+enum class HostHabit { kClosesInEndEdit, kClosesAndReopensInBeginEdit };
+
+TEST(HostDuringEdit, AWindowClosedOrReopenedFromItsOwnCallbackLivesOnUntilTheCallReturns) {
+    if (!quelvar::test::ensureDisplay()) GTEST_SKIP() << "no X display";
+    std::unique_ptr<Display, DisplayClose> display(XOpenDisplay(nullptr));
+    ASSERT_TRUE(display);
+    for (const KnobCase& knob : kKnobs) {
+        for (HostHabit habit :
+             {HostHabit::kClosesInEndEdit, HostHabit::kClosesAndReopensInBeginEdit}) {
+            const bool reopens = habit == HostHabit::kClosesAndReopensInBeginEdit;
+            SCOPED_TRACE(std::string(knob.product) + (reopens
+                                                          ? ": closed and reopened in begin edit"
+                                                          : ": closed in end edit"));
+            auto plugin = quelvar::test::load(knob.product);
+            std::string error;
+            auto host = WindowHost::create(*plugin, error);
+            ASSERT_TRUE(host) << error;
+            bool acted = false;
+            plugin->onEditorCall([&](int32_t opcode, int32_t) {
+                const int32_t trigger =
+                    reopens ? vst::audioMasterBeginEdit : vst::audioMasterEndEdit;
+                if (acted || opcode != trigger) return;
+                acted = true;
+                host->closeEditor();
+                if (reopens) {
+                    EXPECT_TRUE(host->openEditor());
+                }
+            });
+            ASSERT_TRUE(host->openEditor());
+            host->idle();
+            UserMouse mouse(display.get(), *host);
+            ASSERT_EQ(mouse.editorWindows().size(), 1u);
+
+            mouse.drag(knob.from, knob.to);
+            ASSERT_TRUE(acted);
+            if (reopens) {
+                EXPECT_EQ(mouse.editorWindows().size(), 1u);
+            } else {
+                EXPECT_TRUE(mouse.editorWindows().empty());
+                ASSERT_TRUE(host->openEditor());
+                host->idle();
+            }
+            // The window the host has now takes the next drag as a whole edit.
+            const size_t before = plugin->events().automations.size();
+            mouse.drag(knob.from, knob.to);
+            EXPECT_GT(plugin->events().automations.size(), before);
+            host->closeEditor();
+
+            // The drag the host cut short by closing the window at its start ends there; the
+            // one it let finish is whole, and so is the next.
+            const std::regex edits(reopens ? "ba*eba+e" : "ba+eba+e");
+            for (const auto& [index, calls] : EditsByIndex(plugin->events()))
+                EXPECT_TRUE(std::regex_match(calls, edits))
+                    << "parameter " << index << ": " << calls;
+        }
+    }
+}
+
+TEST(HostDuringEdit, AHostChangeLandingMidDragLeavesTheWindowShowingTheEffectsValue) {
+    for (const KnobCase& knob : kKnobs) {
+        SCOPED_TRACE(knob.product);
+        auto plugin = quelvar::test::load(knob.product);
+        OffscreenEditor window(*plugin);
+        ASSERT_TRUE(window.open());
+        window.idle();
+        const Point middle{(knob.from.x + knob.to.x) / 2, (knob.from.y + knob.to.y) / 2};
+        window.move(knob.from.x, knob.from.y, 0);
+        window.press(knob.from.x, knob.from.y, vst::kMouseLeft);
+        window.move(middle.x, middle.y, vst::kMouseLeft);
+        const auto edited = plugin->events().automations;
+        ASSERT_FALSE(edited.empty());
+        const int32_t index = edited.back().index;
+
+        // The host's change waits for the window's next idle; the user's next move comes first.
+        plugin->setParameter(index, edited.back().value < 0.5f ? 0.95f : 0.05f);
+        window.move(knob.to.x, knob.to.y, vst::kMouseLeft);
+        window.release(knob.to.x, knob.to.y, vst::kMouseLeft);
+        window.leave();
+        window.idle(2);
+        const float userValue = plugin->events().automations.back().value;
+        EXPECT_EQ(plugin->getParameter(index), userValue);
+        Picture shown;
+        ASSERT_TRUE(window.picture(shown));
+
+        // A window opened now shows what the effect holds.
+        window.close();
+        ASSERT_TRUE(window.open());
+        window.idle(2);
+        Picture fresh;
+        ASSERT_TRUE(window.picture(fresh));
+        EXPECT_EQ(quelvar::host::countDifferentPixels(shown, fresh), 0);
+    }
+}
+
+}  // namespace

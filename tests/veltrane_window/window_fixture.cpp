@@ -31,6 +31,14 @@ Window::~Window() {
     instance.reset();  // closes and deletes the effect
 }
 
+void Window::ClickWithoutIdle(double x, double y, int32_t buttons) {
+    for (int32_t kind : {vst::kMouseDown, vst::kMouseUp}) {
+        vst::OffscreenMouse event{kind, buttons, x, y};
+        instance->dispatch(vst::effVendorSpecific, vst::kOffscreenMagic, vst::kOffscreenMouse,
+                           &event);
+    }
+}
+
 bool Window::PanelShown(int i) {
     CPParamEdit* panel = editor().Panel(i);
     return panel && editor().getFrame()->isChild(panel);

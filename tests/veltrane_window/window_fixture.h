@@ -45,6 +45,10 @@ public:
     quelvar::host::OffscreenEditor& mouse() { return *view; }
 
     void idle(int times = 1) { view->idle(times); }
+    // A click through the same request as mouse(), with no idle after it: as when a host's
+    // event loop takes two of the user's clicks before its next idle, so the second meets
+    // the window as the first left it rather than as an idle brought it up to date.
+    void ClickWithoutIdle(double x, double y, int32_t buttons);
     bool PanelShown(int i);
     std::string BoxText(int panel, int k);
     // The picture after the last idle; pixel as 0xRRGGBB.

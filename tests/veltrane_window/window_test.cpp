@@ -456,3 +456,38 @@ TEST(VeltraneWindow, RemovingAPointTheHostAlreadyRemoved) {
     w.idle();
     EXPECT_EQ(w.editor().Graph()->Model().numPoints, 1);
 }
+
+// Two clicks that reach the graph before the next idle: the second finds the points the first
+// left, not those the last idle showed. Two right clicks on one disc remove that point alone;
+// a right click on the disc a left click has just added removes the new point.
+TEST(VeltraneWindow, ClicksBeforeTheNextIdleFindThePointsTheFirstLeft) {
+    {
+        SCOPED_TRACE("two right clicks on one disc");
+        Window w(3);  // five points one above another, a sixth of the plot apart
+        const Spot second = HomeOf(w, 1);
+        const float firstPitch = w.effect().getParameter(Param(0, 1));
+        const float thirdPitch = w.effect().getParameter(Param(2, 1));
+        w.ClickWithoutIdle(second.x, second.y, kRight);
+        w.ClickWithoutIdle(second.x, second.y, kRight);
+        EXPECT_EQ(PointCount(w.effect().getParameter(0)), 4);
+        EXPECT_EQ(w.effect().getParameter(Param(0, 1)), firstPitch);
+        EXPECT_EQ(w.effect().getParameter(Param(1, 1)), thirdPitch);  // moved down a slot
+        w.idle();
+        EXPECT_EQ(w.editor().Graph()->Model().numPoints, 4);
+    }
+    {
+        SCOPED_TRACE("a left click that adds a point, then a right click on its disc");
+        const Spot empty = OnPlot(200, 20);
+        Window reference(0);
+        reference.mouse().click(empty.x, empty.y, kLeft);
+        const Spot added = HomeOf(reference, 2);  // where its slot's values put it
+
+        Window w(0);
+        w.ClickWithoutIdle(empty.x, empty.y, kLeft);
+        ASSERT_EQ(PointCount(w.effect().getParameter(0)), 3);
+        w.ClickWithoutIdle(added.x, added.y, kRight);
+        EXPECT_EQ(PointCount(w.effect().getParameter(0)), 2);
+        w.idle();
+        EXPECT_EQ(w.editor().Graph()->Model().numPoints, 2);
+    }
+}

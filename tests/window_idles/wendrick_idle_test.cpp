@@ -2,6 +2,7 @@
 #include "effects/wendrick/wendrick.h"
 #include "tests/window_idles/quiet_idles.h"
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -18,9 +19,8 @@ namespace {
 
 // An instance built in the test with its window offscreen, as our own host opens it.
 struct Window {
-    Instance instance{
-        (new QuelvarEffects::BaseDLLEdit<BaseDLL, Editor>(quelvar::host::hostCallback))
-            ->getAeffect()};
+    BaseDLL* effect = new QuelvarEffects::BaseDLLEdit<BaseDLL, Editor>(quelvar::host::hostCallback);
+    Instance instance{effect->getAeffect()};  // closes and deletes the effect
     OffscreenEditor view{instance};
 
     Window() { instance.start(44100.0f, 512); }
@@ -37,10 +37,18 @@ void Play(const Instance& instance, int64_t frames) {
     instance.processStereo(silence.data(), silence.data(), left.data(), right.data(), frames, 512);
 }
 
+// Everything the helix is drawn from, as the effect holds it.
+std::array<float, 6> ShownBy(BaseDLL& effect) {
+    return {effect.getParameter(kRange),        effect.getParameter(kVolumeBias),
+            effect.getParameter(kLoudestPitch), effect.getParameter(kPitchBias),
+            effect.ShownGroovePhase(),          static_cast<float>(effect.ShownGrooveCount())};
+}
+
 }  // namespace
 
-// The graph is drawn only when what it shows changed: each thing it shows, changed while the
-// window is open, shows at the next idle, exactly as in a window opened after the change.
+// The graph is drawn only when what it shows changed: each thing it shows, changed alone while
+// the window is open, shows at the next idle, exactly as in a window opened after the change.
+// Each case changes one of them alone, so a view that leaves any one out of its check fails.
 TEST(WendrickWindow, GraphShowsEachChangeAtTheNextIdle) {
     struct Case {
         const char* what;
@@ -54,13 +62,26 @@ TEST(WendrickWindow, GraphShowsEachChangeAtTheNextIdle) {
         {"Pitch Bias", parameter(kPitchBias, 0.1f)},
         {"Volume Bias", parameter(kVolumeBias, 0.95f)},
         {"Loudest Pitch", parameter(kLoudestPitch, 0.2f)},
-        {"the grooves' movement", [](const Instance& instance) { Play(instance, 22050); }},
+        {"the grooves' phase, as they move",
+         [](const Instance& instance) { Play(instance, 22050); }},
+        // With Speed at its middle the grooves stand still: the new count alone shows.
+        {"the groove count",
+         [](const Instance& instance) {
+             instance.setParameter(kSpeed, 0.5f);
+             instance.setParameter(kNumGrooves, 0.75f);
+             Play(instance, 512);  // the next block takes the new count
+         }},
     };
     for (const Case& c : cases) {
         Window open;
         ASSERT_TRUE(open.view.open());
         const Picture before = open.Shown();
+        const auto shownBefore = ShownBy(*open.effect);
         c.change(open.instance);
+        const auto shownAfter = ShownBy(*open.effect);
+        int changed = 0;
+        for (size_t i = 0; i < shownBefore.size(); ++i) changed += shownBefore[i] != shownAfter[i];
+        EXPECT_EQ(changed, 1) << c.what;
         const Picture after = open.Shown();
 
         Window later;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/vst/host_text.h"
+
 namespace QuelvarEffects {
 
 ProgramName::ProgramName(const ProgramName& other) {
@@ -25,7 +27,7 @@ ProgramName& ProgramName::operator=(const ProgramName& other) {
 // when it looks again, and reads again.
 void ProgramName::Store(const char* name) {
     char text[kProgramNameSize] = {};
-    std::strncpy(text, name, kProgramNameSize - 1);
+    vst::copyText(name, text, sizeof text);
     uint64_t fresh[kWords];
     std::memcpy(fresh, text, sizeof fresh);
 

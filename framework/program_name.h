@@ -1,5 +1,5 @@
-// Program names as every effect of the family keeps them: at most 23 characters and the
-// terminating zero.
+// Program names as every effect of the family keeps them: at most 23 bytes and the terminating
+// zero, cut after the last whole character that fits.
 #pragma once
 
 #include <atomic>
@@ -22,7 +22,7 @@ public:
     ProgramName(const ProgramName& other);
     ProgramName& operator=(const ProgramName& other);
 
-    // Any thread: the new name, cut to 23 characters.
+    // Any thread: the new name, cut to 23 bytes where a character ends.
     void Store(const char* name);
     // Any thread: writes the name and its terminating zero into `text` (kProgramNameSize bytes).
     void Load(char* text) const;

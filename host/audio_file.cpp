@@ -418,7 +418,7 @@ std::unique_ptr<AudioReader> AudioReader::open(const std::string& path, bool all
             error = problem + "; --allow-truncated renders what is there";
             return nullptr;
         }
-        warning = problem + "; rendering what is there";
+        warning = problem + "; rendered what is there";
         reader->warned = true;
     }
     return reader;
@@ -520,7 +520,11 @@ bool chooseOutputFormat(const std::string& path, int inputFormat, const std::str
         return true;
     }
     format = type->type | type->fallback;
-    if (inputSubtype != 0)
+    if (inputSubtype == 0) return true;
+    if (type->fallback == SF_FORMAT_VORBIS)
+        note = std::string(type->name) + " stores compressed samples, not the input's " +
+               subtypeName(inputSubtype) + " ones";
+    else
         note = std::string(type->name) + " cannot hold the input's " + subtypeName(inputSubtype) +
                " samples; writing " + subtypeName(type->fallback) + " samples";
     return true;

@@ -15,8 +15,11 @@ std::unique_ptr<PluginLibrary> PluginLibrary::open(const std::string& path, std:
         error = "no such file: " + path;
         return nullptr;
     }
+    // A plug-in argument names a file. Given without a slash, dlopen would take it as a library
+    // name and search the loader's folders instead, and could load another library so named.
+    const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
     // RTLD_LOCAL, as hosts load plug-ins: nothing of one plug-in is visible to another.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
         error = "not a loadable plug-in: " + path + (why ? std::string(" (") + why + ")" : "");

@@ -19,6 +19,7 @@ namespace host {
 class PluginLibrary {
 public:
     // Returns null and sets `error` when the file is missing or is not a VST 2.4 plug-in.
+    // `path` is a file's path, never a library name: one without a slash is in the current folder.
     static std::unique_ptr<PluginLibrary> open(const std::string& path, std::string& error);
     ~PluginLibrary();
     PluginLibrary(const PluginLibrary&) = delete;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/vst/audio_effect.h"
 #include "platform/vst/editor.h"
 #include "platform/vst/float_mode.h"
+#include "platform/vst/host_text.h"
 #include "platform/vst/offscreen_editor.h"
 
 namespace vst {
@@ -28,12 +28,10 @@ bool validProgram(const AudioEffect& effect, intptr_t program) {
     return program >= 0 && program < effect.getNumPrograms();
 }
 
-// Copies text into a host buffer of `capacity` bytes, always terminated.
+// Copies text into a host buffer of `capacity` bytes, always terminated and never ending inside
+// a character.
 void copyOut(const char* text, void* hostBuffer, size_t capacity) {
-    if (!hostBuffer || capacity == 0) return;
-    const size_t length = strnlen(text, capacity - 1);
-    std::memcpy(hostBuffer, text, length);
-    static_cast<char*>(hostBuffer)[length] = 0;
+    copyText(text, static_cast<char*>(hostBuffer), capacity);
 }
 
 // Runs one of the effect's text getters into the scratch and hands the cut text to the host.

@@ -254,6 +254,41 @@ TEST_P(HostBoundary, LongProgramNamesAreCut) {
     }
 }
 
+// A name cut to fit ends after its last whole UTF-8 character, whatever the character's length,
+// so a host never shows half of one; a name of one-byte Latin-1 letters keeps its bytes.
+TEST_P(HostBoundary, CutProgramNamesEndOnAWholeCharacter) {
+    const auto times = [](const std::string& text, int count) {
+        std::string repeated;
+        for (int i = 0; i < count; ++i) repeated += text;
+        return repeated;
+    };
+    const std::string twoBytes = "\xC3\x84", threeBytes = "\xE2\x82\xAC",
+                      fourBytes = "\xF0\x9F\x8E\x9B";  // Ä, €, a control knob
+    const struct {
+        std::string name, kept;
+    } cases[] = {
+        {times(twoBytes, 12), times(twoBytes, 11)},                // the lead byte would be left
+        {"a" + times(threeBytes, 8), "a" + times(threeBytes, 7)},  // a lead byte alone
+        {times(threeBytes, 8), times(threeBytes, 7)},              // lead and one more
+        {times(fourBytes, 6), times(fourBytes, 5)},
+        {"a" + times(twoBytes, 11), "a" + times(twoBytes, 11)},  // exactly 23 bytes: kept whole
+        // Latin-1 letters, whose bytes may look like a UTF-8 sequence's first.
+        {times("\xC4", 30), times("\xC4", 23)},
+        {"R\xE9sum\xE9 des sons du caf\xE9s", "R\xE9sum\xE9 des sons du caf\xE9"},
+    };
+    auto plugin = fresh();
+    const host::Instance& effect = *plugin;
+    for (int32_t p : {0, 15}) {
+        effect.setProgram(p);
+        for (const auto& c : cases) {
+            effect.setProgramName(c.name);
+            EXPECT_EQ(boundedText(effect, vst::effGetProgramName, 0, vst::kMaxProgramNameSize),
+                      c.kept)
+                << "program " << p << ", name of " << c.name.size() << " bytes";
+        }
+    }
+}
+
 // Null callback: some scanners pass none. A version answer of 0 means no host.
 TEST_P(HostBoundary, EntryPointRefusesAMissingHost) {
     std::string error;

@@ -99,6 +99,24 @@ TEST(ProgramBank, OutsideTheBankNothingChanges) {
     EXPECT_EQ(effect.changes.size(), 3u);  // program 2's replay and the one change
 }
 
+// A name given to the effect itself, not through a host's call, is cut where the stored name
+// is: after the last whole character that fits, with one-byte (Latin-1) letters kept as bytes.
+TEST(ProgramBank, StoredNamesAreCutWhereACharacterEnds) {
+    Effect effect;
+    std::string umlauts;  // Ä in UTF-8, 24 bytes
+    for (int i = 0; i < 12; ++i) umlauts += "\xC3\x84";
+    const std::pair<std::string, std::string> cases[] = {
+        {umlauts, umlauts.substr(0, 22)}, {std::string(30, '\xC4'), std::string(23, '\xC4')}};
+    for (const auto& [name, kept] : cases) {
+        std::vector<char> given(name.begin(), name.end());
+        given.push_back(0);
+        effect.setProgramName(given.data());
+        char text[64] = {};
+        effect.getProgramName(text);
+        EXPECT_EQ(std::string(text), kept);
+    }
+}
+
 // Another thread sets the value between this thread's reading it and storing its delay: this
 // thread's store comes last, yet the delay left is that of the other thread's value.
 TEST(ProgramBank, DelayFollowsTheValueThatStandsAcrossThreads) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -327,6 +328,32 @@ TEST(HostCommand, FailuresWriteNothing) {
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
+// A plug-in named without a slash is the file in the current folder, as a user typing it there
+// means: not a library the loader searches for, which would miss it or find another one so
+// named along LD_LIBRARY_PATH. Run as the program, in a folder of its own.
+TEST(HostCommand, ABarePlugInNameIsTheFileInTheCurrentFolder) {
+    ScratchDir dir;
+    fs::create_directory(dir / "here");
+    fs::create_directory(dir / "elsewhere");
+    fs::copy_file(pluginPath("Brasquel"), dir / "here/Brasquel.so");
+    fs::copy_file(pluginPath("Veltrane"), dir / "elsewhere/Brasquel.so");
+    for (const std::string& libraryPath : {std::string(), dir / "elsewhere"}) {
+        const std::string searched =
+            libraryPath.empty() ? "" : "LD_LIBRARY_PATH='" + libraryPath + "' ";
+        const std::string command = "cd '" + dir / "here" + "' && " + searched +
+                                    "'" QUELVAR_HOST_PROGRAM "' info Brasquel.so 2>&1";
+        std::string said;
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe)) said += buffer;
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << libraryPath << ": " << said;
+        EXPECT_EQ(said.rfind("effect name:    Brasquel v1.5\n", 0), 0u)
+            << libraryPath << ": " << said;
+    }
+}
+
 // What a cut input holds is rendered on request, with a warning.
 TEST(HostCommand, AllowTruncatedRendersWhatIsThere) {
     ScratchDir dir;
@@ -335,7 +362,10 @@ TEST(HostCommand, AllowTruncatedRendersWhatIsThere) {
     const HostRun run = host({"render", pluginPath("Brasquel"), dir / "in.wav", dir / "out.wav",
                               "--allow-truncated", "--same-length"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("warning: " + (dir / "in.wav") + " is truncated"), std::string::npos)
+    EXPECT_NE(run.err.find("quelvar-host: warning: " + (dir / "in.wav") +
+                           " is truncated: it holds fewer frames than its header promises; "
+                           "rendered what is there\n"),
+              std::string::npos)
         << run.err;
     EXPECT_EQ(readBack(dir / "out.wav").frames(), 8192u - 2048u);
 }
@@ -374,13 +404,14 @@ TEST(HostCommand, CutInputsAndUnlistedRatesAreTold) {
     ASSERT_GT(ogg, 0);
     ASSERT_GT(flac, 0);
 
-    const struct {
-        const char* plugin;
+    struct Case {
+        std::string plugin;
         std::vector<std::string> args;
         int status;
         std::string said;  // the line about the input
         int64_t frames;    // the output's length with --same-length (0: not checked)
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"Brasquel",
          {dir / "cut.ogg"},
          2,
@@ -391,7 +422,7 @@ TEST(HostCommand, CutInputsAndUnlistedRatesAreTold) {
          {dir / "cut.ogg", "--allow-truncated"},
          0,
          "quelvar-host: warning: " + dir / "cut.ogg" + " ends early, after " + std::to_string(ogg) +
-             " frames",
+             " frames: it is cut short (its header tells no length); rendered what is there\n",
          ogg},
         {"Brasquel",
          {dir / "cut.flac"},
@@ -403,14 +434,9 @@ TEST(HostCommand, CutInputsAndUnlistedRatesAreTold) {
          {dir / "cut.flac", "--allow-truncated"},
          0,
          "quelvar-host: warning: " + dir / "cut.flac" + " cannot be decoded past frame " +
-             std::to_string(flac),
+             std::to_string(flac) +
+             " (flac decoder lost sync): it is cut short or damaged; rendered what is there\n",
          flac},
-        {"Veltrane",
-         {dir / "odd.wav"},
-         0,
-         "quelvar-host: warning: " + dir / "odd.wav" +
-             " is at 37800 Hz, a rate Veltrane v1.5 does not support: it works as at 44100 Hz",
-         8192},
         {"Tarnwick",
          {"--demo", "--rate", "37800"},
          0,
@@ -418,15 +444,32 @@ TEST(HostCommand, CutInputsAndUnlistedRatesAreTold) {
          "support: it works as at 44100 Hz",
          0},
         {"Veltrane", {dir / "listed.wav"}, 0, "", 8192},
-        // Brasquel counts bins, and any rate suits it.
-        {"Brasquel", {dir / "odd.wav"}, 0, "", 8192},
     };
+    // Every effect that keeps a rate list warns of a rate outside it; Brasquel counts bins, and
+    // any rate suits it.
+    const struct {
+        const char* plugin;
+        bool rateBound;
+    } rateLists[] = {{"Veltrane", true},
+                     {"Osmalith", true},
+                     {"Wendrick", true},
+                     {"Tarnwick", true},
+                     {"Brasquel", false}};
+    for (const auto& r : rateLists)
+        cases.push_back({r.plugin,
+                         {dir / "odd.wav"},
+                         0,
+                         r.rateBound ? "quelvar-host: warning: " + dir / "odd.wav" +
+                                           " is at 37800 Hz, a rate " + r.plugin +
+                                           " v1.5 does not support: it works as at 44100 Hz"
+                                     : "",
+                         8192});
     for (const auto& c : cases) {
         std::vector<std::string> args = {"render", pluginPath(c.plugin)};
         args.insert(args.end(), c.args.begin(), c.args.end());
         args.insert(args.end(), {dir / "out.wav", "--same-length"});
         const HostRun run = host(args);
-        EXPECT_EQ(run.status, c.status) << c.args[0] << ": " << run.err;
+        EXPECT_EQ(run.status, c.status) << c.plugin << ", " << c.args[0] << ": " << run.err;
         EXPECT_EQ(run.err.find("9223372036854775807"), std::string::npos) << run.err;
         // Each warning once, and only where one is due.
         const size_t warnings = run.status == 0 && !c.said.empty() ? 1 : 0;
@@ -475,7 +518,8 @@ TEST(HostCommand, ProgressBarEndsAtAHundredPercent) {
     }
 }
 
-// A missing display is told apart from one named in DISPLAY that cannot be opened.
+// A missing display (DISPLAY unset or empty) is told apart from one named in DISPLAY that
+// cannot be opened.
 TEST(HostCommand, EditorWindowNamesTheDisplayItCannotOpen) {
     // A display number no X server here uses: no socket and no lock file.
     int number = 4711;
@@ -485,22 +529,27 @@ TEST(HostCommand, EditorWindowNamesTheDisplayItCannotOpen) {
     const std::string unused = ":" + std::to_string(number);
     const char* given = std::getenv("DISPLAY");
     const std::string saved = given ? given : "";
+    const std::string none = "quelvar-host: no X display (set DISPLAY, or run under xvfb-run)\n";
     const struct {
-        std::string display;  // empty: unset
+        bool set;
+        std::string display;
         std::string said;
     } cases[] = {
-        {unused, "quelvar-host: cannot open the X display " + unused +
-                     " named by DISPLAY (is its X server running?)\n"},
-        {"", "quelvar-host: no X display (set DISPLAY, or run under xvfb-run)\n"},
+        {true, unused,
+         "quelvar-host: cannot open the X display " + unused +
+             " named by DISPLAY (is its X server running?)\n"},
+        {false, "", none},
+        // Set but empty names no display, as Xlib reads it too.
+        {true, "", none},
     };
     for (const auto& c : cases) {
-        if (c.display.empty())
-            unsetenv("DISPLAY");
-        else
+        if (c.set)
             setenv("DISPLAY", c.display.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
         const HostRun run = host({"editor", pluginPath("Brasquel"), "--window", "--seconds", "0"});
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, c.said);
+        EXPECT_EQ(run.status, 1) << "DISPLAY '" << c.display << "'";
+        EXPECT_EQ(run.err, c.said) << "DISPLAY '" << c.display << "'";
     }
     if (given)
         setenv("DISPLAY", saved.c_str(), 1);
@@ -734,7 +783,16 @@ TEST(HostCommand, OutputFormatFollowsNameAndInput) {
          {},
          SF_FORMAT_FLAC | SF_FORMAT_PCM_24,
          "a FLAC file cannot hold the input's 32-bit float samples; writing 24-bit samples"},
-        {"inf.wav", "f.ogg", {}, SF_FORMAT_OGG | SF_FORMAT_VORBIS, "writing Vorbis samples"},
+        {"inf.wav",
+         "f.ogg",
+         {},
+         SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+         "an Ogg Vorbis file stores compressed samples, not the input's 32-bit float ones"},
+        {"in16.wav",
+         "f2.ogg",
+         {},
+         SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+         "an Ogg Vorbis file stores compressed samples, not the input's 16-bit ones"},
         {"in24.flac", "g.wav", {"--format", "pcm16"}, SF_FORMAT_WAV | SF_FORMAT_PCM_16, nullptr},
         {"in16.wav", "h.wav", {"--format", "double"}, SF_FORMAT_WAV | SF_FORMAT_DOUBLE, nullptr},
         {"in16.wav", "noext", {}, SF_FORMAT_WAV | SF_FORMAT_PCM_16, nullptr},
@@ -755,9 +813,12 @@ TEST(HostCommand, OutputFormatFollowsNameAndInput) {
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const HostRun run = host(args);
         ASSERT_EQ(run.status, 0) << c.output << ": " << run.err;
-        EXPECT_EQ(run.err.find("writing ") != std::string::npos, c.note != nullptr) << run.err;
+        // Every note on the format names what the input held, in a line of its own.
+        EXPECT_EQ(run.err.find("the input's") != std::string::npos, c.note != nullptr) << run.err;
         if (c.note) {
-            EXPECT_NE(run.err.find(c.note), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(std::string("quelvar-host: ") + c.note + "\n"),
+                      std::string::npos)
+                << run.err;
         }
         const ReadBack back = readFile(dir / c.output);
         ASSERT_TRUE(back.opened) << c.output;
@@ -874,8 +935,11 @@ TEST(AudioWriter, IntegerSamplesAreRoundedToNearestAndClipped) {
     const auto hiss = quelvar::test::noise(4000, 1e-3f);  // a few steps at 8 and 16 bits
     signal.insert(signal.end(), hiss.begin(), hiss.end());
     const size_t measured = signal.size();
-    // Silence, then full scale and beyond it, both signs; an even count keeps frames whole.
-    const std::vector<float> edges = {0.0f, -0.0f, 1.0f, -1.0f, 1.5f, -1.5f, 1e30f, -1e30f};
+    // Silence, then full scale and beyond it, both signs, then what is no sample at all: NaN is
+    // silence and an infinity full scale. An even count keeps frames whole.
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> edges = {0.0f,  -0.0f,  1.0f, -1.0f, 1.5f,          -1.5f,
+                                      1e30f, -1e30f, inf,  -inf,  std::nanf(""), -std::nanf("")};
     signal.insert(signal.end(), edges.begin(), edges.end());
 
     const struct {
@@ -923,7 +987,8 @@ TEST(AudioWriter, IntegerSamplesAreRoundedToNearestAndClipped) {
         EXPECT_LT(std::fabs(sum / static_cast<double>(measured)), 0.05)
             << c.bits << "-bit, format " << std::hex << c.format;
         const std::vector<double> expected = {0.0,         0.0,    steps - 1.0, -steps,
-                                              steps - 1.0, -steps, steps - 1.0, -steps};
+                                              steps - 1.0, -steps, steps - 1.0, -steps,
+                                              steps - 1.0, -steps, 0.0,         0.0};
         for (size_t i = 0; i < edges.size(); ++i)
             EXPECT_EQ(stored(measured + i), expected[i])
                 << c.bits << "-bit, format " << std::hex << c.format << ", sample " << edges[i];

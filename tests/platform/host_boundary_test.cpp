@@ -84,6 +84,29 @@ TEST_F(Boundary, TextsAreCutToWhatTheHostBufferHolds) {
     EXPECT_EQ(effect->lastProgramName, std::string(23, 'p'));
 }
 
+// Every text cut for a host ends on a whole character, whatever the buffer's size; text in a
+// one-byte code keeps all the bytes that fit.
+TEST_F(Boundary, CutTextsEndOnAWholeCharacter) {
+    std::string euros;  // three bytes each
+    for (int i = 0; i < 40; ++i) euros += "\xE2\x82\xAC";
+    const struct {
+        int32_t opcode;
+        size_t euroBytes, latinBytes;
+    } cases[] = {{vst::effGetProgramName, 21, 23},
+                 {vst::effGetParamName, 21, 23},
+                 {vst::effGetEffectName, 30, 31},
+                 {vst::effGetVendorString, 63, 63}};
+    for (const auto& c : cases) {
+        for (const bool latin : {false, true}) {
+            effect->longText = latin ? std::string(120, '\xC4') : euros;
+            char buffer[200];
+            host.dispatch(c.opcode, 0, 0, buffer);
+            const size_t kept = latin ? c.latinBytes : c.euroBytes;
+            EXPECT_EQ(std::string(buffer), effect->longText.substr(0, kept)) << c.opcode;
+        }
+    }
+}
+
 TEST_F(Boundary, OutOfRangeIndicesProgramsRatesAndSizesChangeNothing) {
     for (int32_t index : {-1, 3, INT_MIN, INT_MAX}) {
         host.setParameter(index, 0.5f);

@@ -53,9 +53,9 @@ void trapErrors(Display* display) {
 // host decides whether it lives on, and it survives the loss of our connection whatever it
 // does about its own. Xlib marks the connection and from then on sends, reads and reports
 // nothing on it; each of our calls looks at that mark first (it is set even when the host's
-// handler jumps out past ours) and drops the lost connection for every window at once. Closing
-// it then sends nothing and frees all of it. The next window opens a new connection, to
-// whatever server DISPLAY then names.
+// handler jumps out past ours) and drops the lost connection for every window at once. Freeing
+// the windows' GCs and closing it then send nothing and free all of it. The next window opens a
+// new connection, to whatever server DISPLAY then names.
 
 struct Connection {
     Display* display = nullptr;
@@ -65,6 +65,8 @@ struct Connection {
     int windows = 0;    // windows holding a share of it
     int xkbEvent = -1;  // the code of XKB's events on it; -1 without XKB
     std::unordered_map<::Window, std::vector<XEvent>> queues;
+    // The windows' GCs: Xlib's memory in our process, which closing the display leaves alone.
+    std::vector<GC> gcs;
 };
 Connection shared;
 
@@ -73,6 +75,8 @@ void survive(Display*, void*) {}
 bool lost(Display* display) { return (display->flags & XlibDisplayIOError) != 0; }
 
 void dropConnection() {
+    for (GC gc : shared.gcs) XFreeGC(shared.display, gc);
+    shared.gcs.clear();
     XCloseDisplay(shared.display);
     shared.display = nullptr;
     shared.windows = 0;
@@ -209,6 +213,7 @@ X11Window::Opened X11Window::open(unsigned long parentId) {
                                InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &settings);
         picture = XCreatePixmap(display, window, width, height, depth);
         pictureGc = XCreateGC(display, picture, 0, nullptr);
+        shared.gcs.push_back(static_cast<GC>(pictureGc));
         // A name lets `xwininfo -tree` show our window inside the host's.
         XStoreName(display, window, "Quelvar");
         XSync(display, False);
@@ -233,7 +238,10 @@ void X11Window::shut() {
     // The host may have destroyed its window, and ours with it, already: those errors are ours.
     // On a lost connection there is nothing left to free.
     if (Display* display = displayOf(connection)) {
-        if (pictureGc) XFreeGC(display, static_cast<GC>(pictureGc));
+        if (pictureGc) {
+            shared.gcs.erase(std::find(shared.gcs.begin(), shared.gcs.end(), pictureGc));
+            XFreeGC(display, static_cast<GC>(pictureGc));
+        }
         if (picture) XFreePixmap(display, picture);
         if (window) {
             XDestroyWindow(display, window);

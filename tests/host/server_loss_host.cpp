@@ -42,7 +42,8 @@ pid_t server = 0;
 Display* hostDisplay = nullptr;
 bool hostLost = false;
 
-// Xlib calls it with any connection that fails, the plug-ins' too; the host only notes its own.
+// Xlib calls it with any connection that fails, the plug-ins' too; the host's own connection's
+// exit handler tells the host of its own loss.
 int ioErrorHandler(Display*) { return 0; }
 
 void hostConnectionLost(Display*, void*) { hostLost = true; }

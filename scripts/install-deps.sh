@@ -10,8 +10,9 @@ packages=(build-essential cmake pkg-config libfftw3-dev libsndfile1-dev sox
           libgtest-dev libbenchmark-dev libcairo2-dev libx11-dev fonts-urw-base35 fontconfig)
 # The formatting check.
 packages+=(clang-format)
-# Real windows under a virtual X server, and the tools that look at them.
-packages+=(xvfb xauth x11-utils)
+# Real windows under a virtual X server, the tools that look at them, and XTest for the tests'
+# keyboard.
+packages+=(xvfb xauth x11-utils libxtst-dev)
 if [[ "${1:-}" == "--with-qtractor" ]]; then
   packages+=(qtractor ardour xdotool)
 fi

@@ -53,6 +53,7 @@ private:
         frame.releaseMouse(where, buttons);
     }
     void leaveWindow() override { frame.leaveWindow(); }
+    void changeModifiers(const CButtonState& keys) override { frame.changeModifiers(keys); }
 
     CFrame& frame;
 };
@@ -181,6 +182,7 @@ void CFrame::updateHover(const CPoint& where, const CButtonState& buttons) {
 
 void CFrame::pressMouse(const CPoint& where, const CButtonState& buttons) {
     mouseLocation = where;
+    pointerIn = true;
     // A press while a view holds the mouse is part of that view's gesture: the view is not
     // asked again, so no control starts a second edit, and the gesture lasts until every
     // button is up.
@@ -194,6 +196,7 @@ void CFrame::pressMouse(const CPoint& where, const CButtonState& buttons) {
 
 void CFrame::moveMouse(const CPoint& where, const CButtonState& buttons) {
     mouseLocation = where;
+    pointerIn = true;
     currentButtons = buttons;
     updateHover(where, buttons);
     sendMouse(where, buttons, &CView::onMouseMoved, false);
@@ -223,6 +226,7 @@ void CFrame::sendMouse(const CPoint& where, const CButtonState& buttons, MouseHa
 
 void CFrame::releaseMouse(const CPoint& where, const CButtonState& buttons) {
     mouseLocation = where;
+    pointerIn = true;
     // A release that names no button lets go of them all.
     const int32_t released = buttons.getMouseButtons() ? buttons.getMouseButtons() : buttonsDown;
     const int32_t remaining = buttonsDown & ~released;
@@ -242,12 +246,19 @@ void CFrame::releaseMouse(const CPoint& where, const CButtonState& buttons) {
 }
 
 void CFrame::leaveWindow() {
+    pointerIn = false;
     if (!hoverView) return;
     CView* old = hoverView;
     hoverView = nullptr;
     Held keep({old});
     CPoint p = mouseLocation;
     old->onMouseExited(p, currentButtons);
+}
+
+void CFrame::changeModifiers(const CButtonState& keys) {
+    if (!pointerIn) return;
+    currentButtons = CButtonState(currentButtons.getMouseButtons() | keys.getModifierState());
+    updateHover(mouseLocation, currentButtons);
 }
 
 CPoint& CFrame::getCurrentMouseLocation(CPoint& where) { return where = mouseLocation; }

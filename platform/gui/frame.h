@@ -79,7 +79,8 @@ public:
 
     // The pointer and the buttons and keys as the last mouse event told them: the offscreen
     // input, or the X11 window's press, release, motion and crossing events, which carry the
-    // modifier keys. Never asks the server, so views may look at every idle.
+    // modifier keys, and the keys' own changes while the pointer is in the window (the server
+    // reports those as they happen). Never asks the server, so views may look at every idle.
     CPoint& getCurrentMouseLocation(CPoint& where);
     CButtonState getCurrentMouseButtons();
 
@@ -88,6 +89,9 @@ public:
     void moveMouse(const CPoint& where, const CButtonState& buttons);
     void releaseMouse(const CPoint& where, const CButtonState& buttons);
     void leaveWindow();
+    // The modifier keys as they are now (their bits alone). Taken only while the pointer is in
+    // the window: outside it, no view would be hovered at the pointer's last place.
+    void changeModifiers(const CButtonState& keys);
     void setCurrentButtons(const CButtonState& buttons) { currentButtons = buttons; }
 
     // Our own: a view that takes every mouse event while it is set (an open menu list).
@@ -133,6 +137,7 @@ private:
     CView* hoverView = nullptr;
     CView* modalView = nullptr;
     CPoint mouseLocation;
+    bool pointerIn = false;  // since the last mouse event, until the pointer left
     CButtonState currentButtons;
     int32_t buttonsDown = 0;
     _cairo_surface* image = nullptr;

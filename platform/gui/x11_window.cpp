@@ -1,5 +1,6 @@
 #include "platform/gui/x11_window.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
@@ -45,32 +46,90 @@ void trapErrors(Display* display) {
 // --- the one connection -----------------------------------------------------------------------
 // UI thread only, like every window. Events for all our windows arrive in one queue: each
 // window's readEvents sorts them into the windows' own queues and takes its own.
+//
+// The X server may go away (killed, or its session ended) while windows are open. Xlib then
+// calls the process's I/O error handler, which is the host's, with our connection, and after it
+// the connection's own exit handler, which exits the process unless replaced. Ours returns: the
+// host decides whether it lives on, and it survives the loss of our connection whatever it
+// does about its own. Xlib marks the connection and from then on sends, reads and reports
+// nothing on it; each of our calls looks at that mark first (it is set even when the host's
+// handler jumps out past ours) and drops the lost connection for every window at once. Freeing
+// the windows' GCs and closing it then send nothing and free all of it. The next window opens a
+// new connection, to whatever server DISPLAY then names.
 
 struct Connection {
     Display* display = nullptr;
-    int windows = 0;
+    // Numbers the connections opened: a window holds the number of the one it joined, so a
+    // window of a lost connection never touches the next one.
+    unsigned long number = 0;
+    int windows = 0;    // windows holding a share of it
+    int xkbEvent = -1;  // the code of XKB's events on it; -1 without XKB
     std::unordered_map<::Window, std::vector<XEvent>> queues;
+    // The windows' GCs: Xlib's memory in our process, which closing the display leaves alone.
+    std::vector<GC> gcs;
 };
 Connection shared;
 
-Display* joinConnection() {
-    if (!shared.display) {
-        Display* display = XOpenDisplay(nullptr);
-        if (!display) return nullptr;
-        lastErrorSerial.store(0, std::memory_order_relaxed);
-        trapErrors(display);
-        shared.display = display;
+void survive(Display*, void*) {}
+
+bool lost(Display* display) { return (display->flags & XlibDisplayIOError) != 0; }
+
+void dropConnection() {
+    for (GC gc : shared.gcs) XFreeGC(shared.display, gc);
+    shared.gcs.clear();
+    XCloseDisplay(shared.display);
+    shared.display = nullptr;
+    shared.windows = 0;
+    shared.queues.clear();
+}
+
+// The display of connection `number`, or null when that connection is gone.
+Display* displayOf(unsigned long number) {
+    if (!shared.display || number != shared.number) return nullptr;
+    if (lost(shared.display)) {
+        dropConnection();
+        return nullptr;
     }
-    ++shared.windows;
     return shared.display;
 }
 
-void leaveConnection() {
+// The server tells us of every change of the modifier keys, wherever the keyboard's focus is,
+// as events on our own connection: a window follows the keys without taking key events (the
+// host's shortcuts) and without asking the server at every idle.
+int followModifierKeys(Display* display) {
+    int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (!XkbQueryExtension(display, &opcode, &event, &error, &major, &minor)) return -1;
+    if (!XkbSelectEventDetails(display, XkbUseCoreKbd, XkbStateNotify, XkbModifierStateMask,
+                               XkbModifierStateMask))
+        return -1;
+    return event;
+}
+
+// The number of the connection joined, 0 when none could be opened.
+unsigned long joinConnection() {
+    if (shared.display && lost(shared.display)) dropConnection();
+    if (!shared.display) {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) return 0;
+        XSetIOErrorExitHandler(display, survive, nullptr);
+        lastErrorSerial.store(0, std::memory_order_relaxed);
+        trapErrors(display);
+        shared.xkbEvent = followModifierKeys(display);
+        shared.display = display;
+        ++shared.number;
+    }
+    ++shared.windows;
+    return shared.number;
+}
+
+void leaveConnection(unsigned long number) {
+    Display* display = displayOf(number);
+    if (!display) return;  // dropped, with every window's share, when it was lost
     if (--shared.windows > 0) {
-        XFlush(shared.display);
+        XFlush(display);
         return;
     }
-    XCloseDisplay(shared.display);  // its last answers may still bring errors of ours
+    XCloseDisplay(display);  // its last answers may still bring errors of ours
     shared.display = nullptr;
     shared.queues.clear();
 }
@@ -129,9 +188,15 @@ X11Window::X11Window(void* parent, int width, int height, WindowEvents& events)
     : events(events), width(width), height(height) {
     ::Window parentId = static_cast<::Window>(reinterpret_cast<uintptr_t>(parent));
     if (!parentId || width <= 0 || height <= 0) return;
-    Display* display = joinConnection();
-    if (!display) return;
-    connected = true;
+    // A server that went away while no window of ours read or sent anything is found gone only
+    // here: the window tries once more, on a new connection.
+    if (open(parentId) == Opened::connectionLost) open(parentId);
+}
+
+X11Window::Opened X11Window::open(unsigned long parentId) {
+    connection = joinConnection();
+    if (!connection) return Opened::no;
+    Display* display = shared.display;
     // Errors of the requests from here on fail this window; earlier ones (a window closed after
     // its host destroyed it) do not.
     const unsigned long first = NextRequest(display);
@@ -148,45 +213,61 @@ X11Window::X11Window(void* parent, int width, int height, WindowEvents& events)
                                InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &settings);
         picture = XCreatePixmap(display, window, width, height, depth);
         pictureGc = XCreateGC(display, picture, 0, nullptr);
+        shared.gcs.push_back(static_cast<GC>(pictureGc));
         // A name lets `xwininfo -tree` show our window inside the host's.
         XStoreName(display, window, "Quelvar");
         XSync(display, False);
         ok = lastErrorSerial.load(std::memory_order_relaxed) < first;
     }
+    if (lost(display)) {
+        shut();
+        return Opened::connectionLost;
+    }
     if (!ok) {
         shut();
-        return;
+        return Opened::no;
     }
     shared.queues[window];
+    return Opened::yes;
 }
 
 X11Window::~X11Window() { shut(); }
 
 void X11Window::shut() {
-    if (!connected) return;
-    Display* display = shared.display;
+    if (!connection) return;
     // The host may have destroyed its window, and ours with it, already: those errors are ours.
-    if (pictureGc) XFreeGC(display, static_cast<GC>(pictureGc));
-    if (picture) XFreePixmap(display, picture);
-    if (window) {
-        XDestroyWindow(display, window);
-        shared.queues.erase(window);
+    // On a lost connection there is nothing left to free.
+    if (Display* display = displayOf(connection)) {
+        if (pictureGc) {
+            shared.gcs.erase(std::find(shared.gcs.begin(), shared.gcs.end(), pictureGc));
+            XFreeGC(display, static_cast<GC>(pictureGc));
+        }
+        if (picture) XFreePixmap(display, picture);
+        if (window) {
+            XDestroyWindow(display, window);
+            shared.queues.erase(window);
+        }
     }
     pictureGc = nullptr;
     picture = window = 0;
-    connected = false;
-    leaveConnection();
+    leaveConnection(connection);
+    connection = 0;
 }
 
 void X11Window::readEvents() {
-    if (!window) return;
-    Display* display = shared.display;
+    Display* display = window ? displayOf(connection) : nullptr;
+    if (!display) return;
     while (XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
+        if (event.type == shared.xkbEvent) {  // the keyboard's, for every window
+            for (auto& queue : shared.queues) queue.second.push_back(event);
+            continue;
+        }
         auto queue = shared.queues.find(event.xany.window);
         if (queue != shared.queues.end()) queue->second.push_back(event);
     }
+    if (!displayOf(connection)) return;  // the server went away while we read
     std::vector<XEvent> mine;
     mine.swap(shared.queues[window]);
     for (size_t i = 0; i < mine.size(); ++i) {
@@ -222,14 +303,19 @@ void X11Window::readEvents() {
         case LeaveNotify:
             if (event.xcrossing.mode == NotifyNormal) events.leaveWindow();
             break;
-        default: break;
+        default: {
+            const XkbEvent& keyboard = reinterpret_cast<const XkbEvent&>(event);
+            if (event.type == shared.xkbEvent && keyboard.any.xkb_type == XkbStateNotify)
+                events.changeModifiers(CButtonState(stateBits(keyboard.state.mods)));
+            break;
+        }
         }
     }
 }
 
 void X11Window::show(_cairo_surface* image, _cairo_region* area) {
-    if (!window) return;
-    Display* display = shared.display;
+    Display* display = window ? displayOf(connection) : nullptr;
+    if (!display) return;
     cairo_surface_flush(image);
     const int imageWidth = cairo_image_surface_get_width(image);
     const int imageHeight = cairo_image_surface_get_height(image);
@@ -295,9 +381,10 @@ void X11Window::show(_cairo_surface* image, _cairo_region* area) {
 }
 
 void X11Window::setName(const char* name) {
-    if (!window || !name) return;
-    XStoreName(shared.display, window, name);
-    XFlush(shared.display);
+    Display* display = window ? displayOf(connection) : nullptr;
+    if (!display || !name) return;
+    XStoreName(display, window, name);
+    XFlush(display);
 }
 
 }  // namespace VSTGUI

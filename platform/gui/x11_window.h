@@ -9,6 +9,9 @@
 // connections, exactly as without us, and none of ours. (Each plug-in .so carries its own copy
 // of this file, hence its own connection, and the copies know nothing of one another.)
 //
+// When the X server goes away, the host lives on: the connection is dropped for all our
+// windows at once, they do nothing more until closed, and the next window opens a new one.
+//
 // The window's picture lives in a pixmap on the server that is also the window's background:
 // the server paints every exposed part itself, so the window shows its picture as soon as it is
 // mapped and whenever it is uncovered, however late the host's next idle comes.
@@ -31,6 +34,8 @@ public:
     // `buttons`: the button released, with the modifier keys.
     virtual void releaseMouse(const CPoint& where, const CButtonState& buttons) = 0;
     virtual void leaveWindow() = 0;
+    // The modifier keys changed (`keys`: their bits alone), wherever the pointer is.
+    virtual void changeModifiers(const CButtonState& keys) = 0;
 
 protected:
     ~WindowEvents() = default;
@@ -63,6 +68,8 @@ public:
 private:
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
+    enum class Opened { yes, no, connectionLost };
+    Opened open(unsigned long parentId);
     void shut();
 
     WindowEvents& events;
@@ -73,7 +80,7 @@ private:
     int depth = 0;
     int width, height;
     bool mapped = false;
-    bool connected = false;  // holds a share of the connection
+    unsigned long connection = 0;  // the number of the connection it holds a share of; 0: none
 };
 
 }  // namespace VSTGUI

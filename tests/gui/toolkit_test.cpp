@@ -175,6 +175,21 @@ TEST_F(Dispatch, ModifiersAreReadableAtIdle) {
     EXPECT_EQ(frame->getCurrentMouseButtons().getModifierState(), kControl | kShift);
 }
 
+// The keys change with the pointer at rest (the X11 window hears of it from the server): taken,
+// buttons kept, while the pointer is in the window; outside it they would be applied where the
+// pointer left, so they wait for the next mouse event.
+TEST_F(Dispatch, KeysChangedWithThePointerAtRestCountOnlyInTheWindow) {
+    frame->pressMouse(CPoint(20, 30), kLeft);
+    frame->changeModifiers(CButtonState(kShift));
+    EXPECT_EQ(frame->getCurrentMouseButtons(), CButtonState(kLButton | kShift));
+    frame->releaseMouse(CPoint(20, 30), kLeft);
+    frame->changeModifiers(CButtonState(kControl));
+    EXPECT_EQ(frame->getCurrentMouseButtons(), CButtonState(kControl));
+    frame->leaveWindow();
+    frame->changeModifiers(CButtonState(kShift));
+    EXPECT_EQ(frame->getCurrentMouseButtons().getModifierState(), kControl);
+}
+
 TEST(DispatchRemoval, HandlerMayRemoveViewsItselfIncluded) {
     // b removes a and itself (released) while handling its press: the frame keeps no
     // reference to either, and later events reach what is left.

@@ -7,8 +7,6 @@
 // or a trap that, like it, ends the process on an error that is not the host's: a case that
 // hands one of ours over fails alone.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -19,45 +17,6 @@
 using namespace quelvar;
 
 namespace {
-
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
-
-// The host program's exit status and everything it printed.
-HostRun runHost(const std::vector<std::string>& arguments) {
-    HostRun run;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return run;
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], 1);
-        dup2(pipeEnds[1], 2);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(ERROR_TRAP_HOST));
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(ERROR_TRAP_HOST, argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    char buffer[512];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        run.output.append(buffer, n);
-    close(pipeEnds[0]);
-    if (child > 0) waitpid(child, &run.status, 0);
-    return run;
-}
-
-std::string describe(int status) {
-    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
-    return "no status";
-}
 
 // The host's habits, in error_trap_host's steps. "trap" installs the host's trap and keeps the
 // handler it replaced, "restore" puts that back, "default" installs Xlib's own.
@@ -105,9 +64,10 @@ TEST_P(ErrorTrapHabits, OurErrorsStayOursAndTheHostsReachTheHost) {
     const std::string first = test::pluginPath(GetParam());
     const std::string second = test::pluginPath(built[(index + 1) % built.size()]);
     for (const Habit& habit : habits) {
-        const HostRun run = runHost({habit.steps, first, second});
-        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
-            << "a host that " << habit.name << ": " << describe(run.status) << "\n"
+        const test::ProgramRun run =
+            test::runProgram(ERROR_TRAP_HOST, {habit.steps, first, second});
+        EXPECT_TRUE(run.succeeded())
+            << "a host that " << habit.name << ": " << run.describe() << "\n"
             << run.output;
     }
 }

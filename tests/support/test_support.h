@@ -44,5 +44,15 @@ Stereo run(const host::Instance& instance, const std::vector<float>& left,
 // File descriptors this process holds open (sockets to the X server among them).
 int openFileCount();
 
+// A program run to its end in a process of its own (a host that may die of what it tests): its
+// wait status and everything it printed, standard output and error together.
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+    bool succeeded() const;        // exit status 0
+    std::string describe() const;  // "exit status 1", "signal 11"
+};
+ProgramRun runProgram(const char* program, const std::vector<std::string>& arguments);
+
 }  // namespace test
 }  // namespace quelvar

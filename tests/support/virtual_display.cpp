@@ -23,17 +23,26 @@ void stopServer() {
     }
 }
 
+bool startServer() {
+    server = startVirtualDisplay();
+    if (!server) return false;
+    std::atexit(stopServer);
+    return true;
+}
+
+}  // namespace
+
 // Xvfb picks a free display number itself and writes it to the pipe once it accepts clients.
 // -noreset: without it the server resets whenever its last client leaves, and a connection made
-// during the reset fails. The server is stopped at exit, and the kernel stops it when the test
-// dies without exiting (a crash, or the kill that ends a test past its timeout); a parent gone
-// before the request took hold is caught by the parent check.
-bool startServer() {
+// during the reset fails. The kernel stops the server when the test dies without stopping it (a
+// crash, or the kill that ends a test past its timeout); a parent gone before the request took
+// hold is caught by the parent check.
+pid_t startVirtualDisplay() {
     int ready[2];
-    if (pipe(ready) != 0) return false;
+    if (pipe(ready) != 0) return 0;
     const pid_t parent = getpid();
     const pid_t child = fork();
-    if (child < 0) return false;
+    if (child < 0) return 0;
     if (child == 0) {
         if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
         close(ready[0]);
@@ -54,15 +63,11 @@ bool startServer() {
     if (got <= 0) {
         kill(child, SIGTERM);
         waitpid(child, nullptr, 0);
-        return false;
+        return 0;
     }
-    server = child;
-    std::atexit(stopServer);
     setenv("DISPLAY", (":" + std::to_string(std::atoi(number))).c_str(), 1);
-    return true;
+    return child;
 }
-
-}  // namespace
 
 bool ensureDisplay() {
     static const bool available = [] {

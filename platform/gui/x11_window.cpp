@@ -16,6 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
+// Only libX11 1.7 and later let a connection outlive its server. Referred to weakly, so that the
+// plug-ins still load with an older libX11, where a lost server ends the process as it always
+// did there.
+extern "C" __attribute__((weak)) void XSetIOErrorExitHandler(Display*, XIOErrorExitHandler, void*);
+
 namespace VSTGUI {
 namespace {
 
@@ -111,7 +116,7 @@ unsigned long joinConnection() {
     if (!shared.display) {
         Display* display = XOpenDisplay(nullptr);
         if (!display) return 0;
-        XSetIOErrorExitHandler(display, survive, nullptr);
+        if (XSetIOErrorExitHandler) XSetIOErrorExitHandler(display, survive, nullptr);
         lastErrorSerial.store(0, std::memory_order_relaxed);
         trapErrors(display);
         shared.xkbEvent = followModifierKeys(display);

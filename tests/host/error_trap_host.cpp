@@ -25,11 +25,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/vst_host.h"
+#include "tests/host/step_host.h"
 
 using namespace quelvar;
 
@@ -51,10 +51,7 @@ int hostTrap(Display* display, XErrorEvent* error) {
     std::_Exit(3);
 }
 
-[[noreturn]] void fail(const std::string& why) {
-    std::fprintf(stderr, "%s\n", why.c_str());
-    std::exit(2);
-}
+using step_host::fail;
 
 struct PlugIn {
     std::string path;
@@ -74,15 +71,6 @@ bool mapped(const std::string& path) {
             line[line.size() - name.size() - 1] == '/')
             return true;
     return false;
-}
-
-void load(PlugIn& plugin) {
-    std::string error;
-    plugin.library = host::PluginLibrary::open(plugin.path, error);
-    if (!plugin.library) fail(error);
-    plugin.instance = host::Instance::create(*plugin.library);
-    if (!plugin.instance) fail("the plug-in declined: " + plugin.path);
-    plugin.instance->start(44100.0f, 512);
 }
 
 void open(PlugIn& plugin) {
@@ -125,12 +113,6 @@ void unload(PlugIn& plugin) {
     if (mapped(plugin.path)) fail("the library stayed loaded: " + plugin.path);
 }
 
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    const size_t last = text.find_last_not_of(' ');
-    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,7 +126,7 @@ int main(int argc, char** argv) {
     std::vector<PlugIn> plugins(static_cast<size_t>(argc - 2));
     for (size_t i = 0; i < plugins.size(); ++i) {
         plugins[i].path = argv[i + 2];
-        load(plugins[i]);
+        step_host::load(plugins[i]);
     }
     // A window of the host's that is gone: mapping it fails.
     const Window gone =
@@ -152,20 +134,7 @@ int main(int argc, char** argv) {
     XDestroyWindow(hostDisplay, gone);
     XSync(hostDisplay, False);
 
-    std::istringstream steps(argv[1]);
-    for (std::string step; std::getline(steps, step, ',');) {
-        step = trimmed(step);
-        std::fprintf(stderr, "%s\n", step.c_str());
-        PlugIn* plugin = nullptr;
-        const size_t space = step.rfind(' ');
-        if (space != std::string::npos && step.size() == space + 2 &&
-            (step.back() == 'A' || step.back() == 'B')) {
-            const size_t index = static_cast<size_t>(step.back() - 'A');
-            if (index >= plugins.size()) fail("no plug-in " + step.substr(space + 1));
-            plugin = &plugins[index];
-            step.resize(space);
-        }
-        if (plugin && !plugin->instance) fail("unloaded already");
+    step_host::runSteps(argv[1], plugins, [&](const std::string& step, PlugIn* plugin) {
         if (step == "open" && plugin)
             open(*plugin);
         else if (step == "idle" && plugin)
@@ -197,7 +166,7 @@ int main(int argc, char** argv) {
         } else {
             fail("unknown step: " + step);
         }
-    }
+    });
 
     for (PlugIn& plugin : plugins) {
         if (plugin.instance && plugin.editorOpen) close(plugin);

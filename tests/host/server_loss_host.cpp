@@ -27,11 +27,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/vst_host.h"
+#include "tests/host/step_host.h"
 #include "tests/support/virtual_display.h"
 
 using namespace quelvar;
@@ -48,10 +48,7 @@ int ioErrorHandler(Display*) { return 0; }
 
 void hostConnectionLost(Display*, void*) { hostLost = true; }
 
-[[noreturn]] void fail(const std::string& why) {
-    std::fprintf(stderr, "%s\n", why.c_str());
-    std::exit(2);
-}
+using step_host::fail;
 
 struct PlugIn {
     std::string path;
@@ -107,12 +104,6 @@ void unload(PlugIn& plugin) {
     plugin.library.reset();
 }
 
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    const size_t last = text.find_last_not_of(' ');
-    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,30 +111,11 @@ int main(int argc, char** argv) {
     XSetIOErrorHandler(ioErrorHandler);
     std::vector<PlugIn> plugins(static_cast<size_t>(argc - 2));
     for (size_t i = 0; i < plugins.size(); ++i) {
-        PlugIn& plugin = plugins[i];
-        plugin.path = argv[i + 2];
-        std::string error;
-        plugin.library = host::PluginLibrary::open(plugin.path, error);
-        if (!plugin.library) fail(error);
-        plugin.instance = host::Instance::create(*plugin.library);
-        if (!plugin.instance) fail("the plug-in declined: " + plugin.path);
-        plugin.instance->start(44100.0f, 512);
+        plugins[i].path = argv[i + 2];
+        step_host::load(plugins[i]);
     }
 
-    std::istringstream steps(argv[1]);
-    for (std::string step; std::getline(steps, step, ',');) {
-        step = trimmed(step);
-        std::fprintf(stderr, "%s\n", step.c_str());
-        PlugIn* plugin = nullptr;
-        const size_t space = step.rfind(' ');
-        if (space != std::string::npos && step.size() == space + 2 &&
-            (step.back() == 'A' || step.back() == 'B')) {
-            const size_t index = static_cast<size_t>(step.back() - 'A');
-            if (index >= plugins.size()) fail("no plug-in " + step.substr(space + 1));
-            plugin = &plugins[index];
-            step.resize(space);
-            if (!plugin->instance) fail("unloaded already");
-        }
+    step_host::runSteps(argv[1], plugins, [&](const std::string& step, PlugIn* plugin) {
         if (step == "start server")
             startServer();
         else if (step == "kill server")
@@ -158,7 +130,7 @@ int main(int argc, char** argv) {
             unload(*plugin);
         else
             fail("unknown step: " + step);
-    }
+    });
 
     for (PlugIn& plugin : plugins) unload(plugin);
     if (hostDisplay) XCloseDisplay(hostDisplay);

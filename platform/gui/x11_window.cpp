@@ -110,6 +110,12 @@ int followModifierKeys(Display* display) {
     return event;
 }
 
+// Whether the event tells of the modifier keys' new state.
+bool keyChange(const XEvent& event) {
+    return event.type == shared.xkbEvent &&
+           reinterpret_cast<const XkbEvent&>(event).any.xkb_type == XkbStateNotify;
+}
+
 // The number of the connection joined, 0 when none could be opened.
 unsigned long joinConnection() {
     if (shared.display && lost(shared.display)) dropConnection();
@@ -266,7 +272,15 @@ void X11Window::readEvents() {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == shared.xkbEvent) {  // the keyboard's, for every window
-            for (auto& queue : shared.queues) queue.second.push_back(event);
+            // Only the latest of consecutive key changes matters: a window the host does not
+            // idle for a while must not pile up every key pressed anywhere meanwhile.
+            for (auto& queue : shared.queues) {
+                std::vector<XEvent>& events = queue.second;
+                if (!events.empty() && keyChange(events.back()) && keyChange(event))
+                    events.back() = event;
+                else
+                    events.push_back(event);
+            }
             continue;
         }
         auto queue = shared.queues.find(event.xany.window);
@@ -308,12 +322,11 @@ void X11Window::readEvents() {
         case LeaveNotify:
             if (event.xcrossing.mode == NotifyNormal) events.leaveWindow();
             break;
-        default: {
-            const XkbEvent& keyboard = reinterpret_cast<const XkbEvent&>(event);
-            if (event.type == shared.xkbEvent && keyboard.any.xkb_type == XkbStateNotify)
-                events.changeModifiers(CButtonState(stateBits(keyboard.state.mods)));
+        default:
+            if (keyChange(event))
+                events.changeModifiers(
+                    CButtonState(stateBits(reinterpret_cast<const XkbEvent&>(event).state.mods)));
             break;
-        }
         }
     }
 }

@@ -15,11 +15,12 @@
 
 #include "host/editor_view.h"
 #include "platform/vst/offscreen_editor.h"
+#include "tests/gestures/edit_calls.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-using quelvar::host::HostEvents;
+using gestures::EditsByIndex;
 using quelvar::host::OffscreenEditor;
 
 constexpr int32_t kLeft = vst::kMouseLeft, kRight = vst::kMouseRight;
@@ -120,22 +121,6 @@ void Perform(OffscreenEditor& window, Scenario scenario, const ControlCase& cont
         window.close();
         break;
     }
-}
-
-// Per parameter, the host's calls from call `from` up to call `to` (all when past the end), in
-// order: b(egin), a(utomate), e(nd).
-std::map<int32_t, std::string> EditsByIndex(const HostEvents& events, size_t from,
-                                            size_t to = SIZE_MAX) {
-    std::map<int32_t, std::string> edits;
-    for (size_t i = from; i < std::min(to, events.editorCalls.size()); ++i) {
-        const auto& call = events.editorCalls[i];
-        const char letter = call.opcode == vst::audioMasterBeginEdit  ? 'b'
-                            : call.opcode == vst::audioMasterEndEdit  ? 'e'
-                            : call.opcode == vst::audioMasterAutomate ? 'a'
-                                                                      : '?';
-        edits[call.index] += letter;
-    }
-    return edits;
 }
 
 std::vector<int32_t> Expected(const ControlCase& control, Scenario scenario) {

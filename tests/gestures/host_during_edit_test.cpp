@@ -12,7 +12,6 @@
 // After gtest, whose names Xlib's macros would replace.
 #include <X11/Xlib.h>
 
-#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -20,12 +19,13 @@
 #include "host/editor_view.h"
 #include "platform/vst/aeffect.h"
 #include "platform/vst/offscreen_editor.h"
+#include "tests/gestures/edit_calls.h"
 #include "tests/support/test_support.h"
 #include "tests/support/virtual_display.h"
 
 namespace {
 
-using quelvar::host::HostEvents;
+using gestures::EditsByIndex;
 using quelvar::host::Instance;
 using quelvar::host::OffscreenEditor;
 using quelvar::host::Picture;
@@ -48,17 +48,6 @@ const KnobCase kKnobs[] = {
     {"Tarnwick", {53, 245}, {53, 215}},
     {"Veltrane", {412, 94}, {412, 74}},  // the first point's pan box
 };
-
-// Per parameter, the host's calls in order: b(egin), a(utomate), e(nd).
-std::map<int32_t, std::string> EditsByIndex(const HostEvents& events) {
-    std::map<int32_t, std::string> edits;
-    for (const auto& call : events.editorCalls)
-        edits[call.index] += call.opcode == vst::audioMasterBeginEdit  ? 'b'
-                             : call.opcode == vst::audioMasterEndEdit  ? 'e'
-                             : call.opcode == vst::audioMasterAutomate ? 'a'
-                                                                       : '?';
-    return edits;
-}
 
 // The user's mouse on the X server: events sent to our window inside the host's, as the server
 // would send them, each followed by the host's idles. The window is looked up for every event,

@@ -56,13 +56,9 @@ class ErrorTrapHabits : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ErrorTrapHabits, OurErrorsStayOursAndTheHostsReachTheHost) {
     if (!test::ensureDisplay()) GTEST_SKIP() << "no X display and no Xvfb";
-    const std::vector<std::string> built = test::builtPlugins();
-    ASSERT_GE(built.size(), 2u);
-    // The second plug-in: the next one built after this one.
-    size_t index = 0;
-    while (built[index] != GetParam()) ++index;
+    ASSERT_GE(test::builtPlugins().size(), 2u);
     const std::string first = test::pluginPath(GetParam());
-    const std::string second = test::pluginPath(built[(index + 1) % built.size()]);
+    const std::string second = test::pluginPath(test::nextBuiltPlugin(GetParam()));
     for (const Habit& habit : habits) {
         const test::ProgramRun run =
             test::runProgram(ERROR_TRAP_HOST, {habit.steps, first, second});

@@ -50,11 +50,8 @@ const Loss losses[] = {
 class ServerLoss : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ServerLoss, TheHostLivesOnAndWindowsOpenOnTheNextServer) {
-    const std::vector<std::string> built = test::builtPlugins();
-    size_t index = 0;
-    while (built[index] != GetParam()) ++index;
     const std::string path = test::pluginPath(GetParam());
-    const std::string next = test::pluginPath(built[(index + 1) % built.size()]);
+    const std::string next = test::pluginPath(test::nextBuiltPlugin(GetParam()));
     for (const Loss& loss : losses) {
         const test::ProgramRun run =
             test::runProgram(SERVER_LOSS_HOST, {loss.steps, path, loss.sameLibrary ? path : next});

@@ -52,6 +52,12 @@ std::vector<std::string> builtPlugins() {
     return products;
 }
 
+std::string nextBuiltPlugin(const std::string& product) {
+    const std::vector<std::string> built = builtPlugins();
+    auto it = std::upper_bound(built.begin(), built.end(), product);
+    return it == built.end() ? built.front() : *it;
+}
+
 LoadedPlugin load(const std::string& product, float rate, int blockSize) {
     LoadedPlugin loaded;
     std::string error;

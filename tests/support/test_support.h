@@ -14,6 +14,9 @@ namespace test {
 std::string pluginPath(const std::string& product);
 // Every plug-in in the build's plug-in folder, by product name.
 std::vector<std::string> builtPlugins();
+// The built plug-in after `product` in that list, wrapping round: another library to load
+// beside it (itself when it is the only one).
+std::string nextBuiltPlugin(const std::string& product);
 
 // A loaded plug-in with one instance, started at the given rate and block size.
 struct LoadedPlugin {

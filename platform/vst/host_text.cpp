@@ -16,19 +16,13 @@ size_t sequenceLength(unsigned char lead) {
     return 1;
 }
 
-// Whether the `length` bytes from `bytes` are a lead byte and its continuation bytes. The
-// terminating zero is no continuation byte, so the check never reads past the text.
-bool wholeSequence(const unsigned char* bytes, size_t length) {
-    for (size_t i = 1; i < length; ++i)
-        if (!continuationByte(bytes[i])) return false;
-    return true;
-}
-
 }  // namespace
 
 // Only the sequence that spans the cut matters: it starts at most three bytes before it. A
-// cut is moved back only over a well-formed sequence, so text that is not UTF-8 keeps every
-// byte that fits.
+// cut is moved back only over a lead byte whose continuation bytes run up to the cut and past
+// it, so text that is not UTF-8 keeps every byte that fits. A host may hand over a full buffer
+// with no zero after it (a name of exactly 24 bytes): nothing past the byte right after the
+// room is read, and that byte is enough to tell that a character spans the cut.
 size_t fittingLength(const char* text, size_t room) {
     const size_t length = strnlen(text, room + 1);
     if (length <= room) return length;
@@ -36,8 +30,10 @@ size_t fittingLength(const char* text, size_t room) {
     for (size_t back = 1; back <= 3 && back <= room; ++back) {
         const size_t start = room - back;
         if (continuationByte(bytes[start])) continue;
-        const size_t sequence = sequenceLength(bytes[start]);
-        return sequence > back && wholeSequence(bytes + start, sequence) ? start : room;
+        if (sequenceLength(bytes[start]) <= back) return room;
+        for (size_t i = start + 1; i <= room; ++i)
+            if (!continuationByte(bytes[i])) return room;
+        return start;
     }
     return room;
 }

@@ -9,12 +9,13 @@
 
 namespace vst {
 
-// How many bytes of the zero-terminated `text` to keep in at most `room` bytes: all of it when
-// it fits, else up to the last whole character, never through a UTF-8 sequence.
+// How many bytes of `text` to keep in at most `room` bytes: all of it when it ends within them,
+// else up to the last whole character, never through a UTF-8 sequence. Reads no further than
+// the zero that ends the text or `room + 1` bytes, whichever comes first.
 size_t fittingLength(const char* text, size_t room);
 
 // Copies `text` into a buffer of `capacity` bytes, cut as above and always terminated; the rest
-// of the buffer is left as it was.
+// of the buffer is left as it was. Reads at most `capacity` bytes of `text`.
 void copyText(const char* text, char* buffer, size_t capacity);
 
 }  // namespace vst

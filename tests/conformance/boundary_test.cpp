@@ -1,6 +1,9 @@
 // What a validator checks at the interface of every built plug-in: identity, texts, parameter
 // indices and values, and programs. Hosts are outside input: every index, value and name here
 // is one a careless or hostile host can send.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -287,6 +290,43 @@ TEST_P(HostBoundary, CutProgramNamesEndOnAWholeCharacter) {
                 << "program " << p << ", name of " << c.name.size() << " bytes";
         }
     }
+}
+
+// A host that fills a char[24] with strncpy or memcpy hands over 24 bytes and no zero. Each name
+// here ends right before a page that may not be read, so a single byte read past the 24 ends
+// the process (and AddressSanitizer names it); the name kept is cut where a character ends.
+TEST_P(HostBoundary, NamesOfTwentyFourBytesWithoutAZeroAreReadNoFurther) {
+    const long page = sysconf(_SC_PAGESIZE);
+    void* pages =
+        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
+    char* const name = static_cast<char*>(pages) + page - vst::kMaxProgramNameSize;
+
+    const struct {
+        std::string bytes, kept;  // the 24 bytes; the name read back
+    } cases[] = {
+        // The last bytes begin a 3-byte character (lead alone, lead and one more), a 4-byte one,
+        // a 2-byte one; then whole characters up to the end; then Latin-1 and plain ASCII.
+        {"a" + std::string(22, 'b') + "\xE2", "a" + std::string(22, 'b')},
+        {std::string(22, 'b') + "\xE2\x82", std::string(22, 'b')},
+        {std::string(21, 'b') + "\xF0\x9F\x8E", std::string(21, 'b')},
+        {std::string(22, 'b') + "\xF0\x9F", std::string(22, 'b')},
+        {std::string(23, 'b') + "\xC3", std::string(23, 'b')},
+        {std::string(21, 'b') + "\xE2\x82\xAC", std::string(21, 'b')},
+        {std::string(22, 'b') + "\xC3\x84", std::string(22, 'b')},
+        {std::string(24, '\xC4'), std::string(23, '\xC4')},
+        {std::string(24, 'n'), std::string(23, 'n')},
+    };
+    auto plugin = fresh();
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.bytes.size(), vst::kMaxProgramNameSize);
+        std::memcpy(name, c.bytes.data(), vst::kMaxProgramNameSize);
+        plugin->dispatch(vst::effSetProgramName, 0, 0, name);
+        EXPECT_EQ(boundedText(*plugin, vst::effGetProgramName, 0, vst::kMaxProgramNameSize),
+                  c.kept);
+    }
+    munmap(pages, 2 * page);
 }
 
 // Null callback: some scanners pass none. A version answer of 0 means no host.

@@ -131,6 +131,14 @@ std::unique_ptr<OutputTarget> OutputTarget::open(const std::string& path, std::s
                                              : "it is not a file, a FIFO or a character device");
             return nullptr;
         }
+        // Renaming over a file asks only its directory, so the file's own protection (made
+        // read-only, another user's) must be asked here, before the render, as writing into it
+        // would be. The system answers for the user doing the writing, ACLs and root included.
+        if (faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0 &&
+            (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            error = systemError("cannot write", path);
+            return nullptr;
+        }
     }
     std::unique_ptr<OutputTarget> target(new OutputTarget(path, resolved, kind));
     int failure = 0;

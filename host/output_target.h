@@ -19,10 +19,11 @@ public:
     };
 
     // Follows symbolic links to the file they name, refuses anything that is neither a regular
-    // file, a new name in an existing directory, a FIFO nor a character device, and creates the
-    // anonymous file. Returns null with a one-line `error`; `badUsage` tells whether the path
-    // itself was refused (a missing directory, one we may not write in) as opposed to the
-    // system failing to create a file.
+    // file, a new name in an existing directory, a FIFO nor a character device, refuses an
+    // existing file the user may not write, and creates the anonymous file. Returns null with a
+    // one-line `error`; `badUsage` tells whether the path itself was refused (a missing
+    // directory, a file or directory we may not write in) as opposed to the system failing to
+    // create a file.
     static std::unique_ptr<OutputTarget> open(const std::string& path, std::string& error,
                                               bool& badUsage);
     ~OutputTarget();  // discards the output unless commit succeeded

@@ -1,6 +1,7 @@
 // quelvar-host's commands, run in-process: what they accept, what they write, and that a
 // failure is one line on stderr with nothing written.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sndfile.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,6 +47,64 @@ HostRun host(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     const int status = runHost(args, out, err, false);
     return {status, out.str(), err.str()};
+}
+
+// Runs each command in-process in a child which, when this process is root, has first become
+// the unprivileged user nobody (uid and gid 65534, no supplementary groups): root may read and
+// write any file, so a refusal meant for users would never be tried. The files a command needs
+// must be reachable by that user. False when root cannot become nobody.
+bool runUnprivileged(const std::vector<std::vector<std::string>>& commands,
+                     std::vector<HostRun>& runs) {
+    // The child writes each run as "STATUS OUT-LENGTH ERR-LENGTH\n" and the bytes of both.
+    runs.clear();
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return true;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return true;
+    }
+    if (child == 0) {
+        close(pipeEnds[0]);
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        std::string report;
+        for (const auto& args : commands) {
+            const HostRun run = host(args);
+            report += std::to_string(run.status) + " " + std::to_string(run.out.size()) + " " +
+                      std::to_string(run.err.size()) + "\n" + run.out + run.err;
+        }
+        const bool sent = ::write(pipeEnds[1], report.data(), report.size()) ==
+                          static_cast<ssize_t>(report.size());
+        _exit(sent ? 0 : 4);
+    }
+    close(pipeEnds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return false;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    std::istringstream in(report);
+    for (HostRun run{}; in >> run.status;) {
+        size_t outLength = 0, errLength = 0;
+        in >> outLength >> errLength;
+        in.get();
+        run.out.assign(outLength, '\0');
+        run.err.assign(errLength, '\0');
+        in.read(&run.out[0], static_cast<std::streamsize>(outLength));
+        in.read(&run.err[0], static_cast<std::streamsize>(errLength));
+        runs.push_back(run);
+    }
+    return true;
 }
 
 // Writes `channels` interleaved channels of `frames` samples with libsndfile.
@@ -589,52 +649,126 @@ TEST(HostCommand, UnreadableInputsAreToldAsPermissionDenied) {
          "cannot read " + dir / "locked/Brasquel.so" + behind},
     };
 
-    // The child writes each run as "STATUS LENGTH\n" and the LENGTH bytes of its stderr.
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeEnds[0]);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-        std::string report;
-        for (const Case& c : cases) {
-            const HostRun run = host(c.args);
-            report +=
-                std::to_string(run.status) + " " + std::to_string(run.err.size()) + "\n" + run.err;
-        }
-        const bool sent = ::write(pipeEnds[1], report.data(), report.size()) ==
-                          static_cast<ssize_t>(report.size());
-        _exit(sent ? 0 : 4);
-    }
-    close(pipeEnds[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    std::vector<std::vector<std::string>> commands;
+    for (const Case& c : cases) commands.push_back(c.args);
+    std::vector<HostRun> runs;
+    const bool ran = runUnprivileged(commands, runs);
     fs::permissions(dir / "locked", fs::perms::owner_all);
     fs::permissions(dir / "secret.wav", fs::perms::owner_all);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
-        GTEST_SKIP() << "running as root, and cannot become the user nobody to be refused";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    if (!ran) GTEST_SKIP() << "running as root, and cannot become the user nobody to be refused";
+    ASSERT_EQ(runs.size(), cases.size());
 
-    std::istringstream runs(report);
-    for (const Case& c : cases) {
-        int exitStatus = -1;
-        size_t length = 0;
-        runs >> exitStatus >> length;
-        runs.get();
-        std::string err(length, '\0');
-        runs.read(&err[0], static_cast<std::streamsize>(length));
-        EXPECT_EQ(exitStatus, 2) << c.said;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string& err = runs[i].err;
+        EXPECT_EQ(runs[i].status, 2) << cases[i].said;
         EXPECT_EQ(err.rfind("quelvar-host: ", 0), 0u) << err;
-        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        EXPECT_NE(err.find(cases[i].said), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
     EXPECT_FALSE(fs::exists(dir / "o.wav"));
+}
+
+// An existing OUT the user may not write (made read-only by its owner, or another user's) is
+// refused before anything is rendered, as cp and sox refuse it: renaming over it would ask only
+// its directory and pass the file's own protection, in a sticky directory only after the whole
+// render. As root, the renders run as the user nobody, with the plug-in copied where that user
+// reaches it; run as another user, the cases that need another user's file are left out.
+TEST(HostCommand, AnOutputTheUserMayNotWriteIsRefusedBeforeRendering) {
+    const bool root = geteuid() == 0;
+    const uid_t user = root ? 65534 : geteuid();
+    const gid_t group = root ? 65534 : getegid();
+    ScratchDir dir;
+    const auto reachable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir.str(), reachable);
+    fs::copy_file(pluginPath("Brasquel"), dir / "Brasquel.so");
+    writeWav(dir / "in.wav", 2, std::vector<float>(2 * 4096, 0.1f));
+    for (const char* name : {"Brasquel.so", "in.wav"}) fs::permissions(dir / name, reachable);
+    // Directories the user may write in, one without and one with the sticky bit.
+    for (const char* name : {"open", "sticky"}) {
+        fs::create_directory(dir / name);
+        fs::permissions(dir / name, fs::perms::all);
+    }
+    fs::permissions(dir / "sticky", fs::perms::sticky_bit, fs::perm_options::add);
+
+    enum Made { Nothing, File, Fifo };
+    struct Case {
+        std::string out;
+        Made made;
+        mode_t mode;
+        bool ownedByUser;  // else by root, who runs the test
+    };
+    std::vector<Case> cases = {
+        {dir / "open/read-only.wav", File, 0444, true},
+        {dir / "open/pipe", Fifo, 0444, true},  // streamed into, so refused up front as well
+        {dir / "open/new.wav", Nothing, 0, true},
+    };
+    if (root) {
+        cases.push_back({dir / "open/theirs.wav", File, 0644, false});
+        cases.push_back({dir / "sticky/theirs.wav", File, 0644, false});
+    }
+    std::vector<std::vector<std::string>> commands;
+    for (const Case& c : cases) {
+        commands.push_back({"render", dir / "Brasquel.so", dir / "in.wav", c.out});
+        if (c.made == Nothing) continue;
+        if (c.made == Fifo) {
+            ASSERT_EQ(mkfifo(c.out.c_str(), c.mode), 0);
+        } else {
+            std::ofstream(c.out) << "kept";
+        }
+        ASSERT_EQ(chmod(c.out.c_str(), c.mode), 0);
+        if (c.ownedByUser) {
+            ASSERT_EQ(chown(c.out.c_str(), user, group), 0);
+        }
+    }
+    auto listing = [&](const char* name) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir / name))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    auto openBefore = listing("open");
+    const auto stickyBefore = listing("sticky");
+
+    std::vector<HostRun> runs;
+    if (!runUnprivileged(commands, runs))
+        GTEST_SKIP() << "running as root, and cannot become the user nobody to be refused";
+    ASSERT_EQ(runs.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const HostRun& run = runs[i];
+        if (c.made == Nothing) {
+            // The user can render at all: the refusals are the files', not the setup's.
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_GT(readBack(c.out).frames(), 4096u);
+            continue;
+        }
+        EXPECT_EQ(run.status, 2) << c.out;
+        EXPECT_EQ(run.err, "quelvar-host: cannot write " + c.out + ": permission denied\n");
+        EXPECT_EQ(run.out, "");
+        struct stat status {};
+        ASSERT_EQ(lstat(c.out.c_str(), &status), 0) << c.out;
+        EXPECT_EQ(status.st_mode & 07777, c.mode) << c.out;
+        EXPECT_EQ(status.st_uid, c.ownedByUser ? user : geteuid()) << c.out;
+        EXPECT_EQ(S_ISFIFO(status.st_mode), c.made == Fifo) << c.out;
+        if (c.made == File) {
+            std::ifstream kept(c.out);
+            const std::string content(std::istreambuf_iterator<char>(kept), {});
+            EXPECT_TRUE(content == "kept") << c.out << " was replaced";
+        }
+    }
+    openBefore.push_back("new.wav");
+    std::sort(openBefore.begin(), openBefore.end());
+    EXPECT_EQ(listing("open"), openBefore) << "a temporary file was left behind";
+    EXPECT_EQ(listing("sticky"), stickyBefore) << "a temporary file was left behind";
+
+    // Root may write any file, and expects to: what is asked is the system, not the mode bits.
+    if (root) {
+        const HostRun run = host({"render", dir / "Brasquel.so", dir / "in.wav", cases[0].out});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_GT(readBack(cases[0].out).frames(), 4096u);
+    }
 }
 
 // --help is where users look up what the exit status means and what --rate applies to.

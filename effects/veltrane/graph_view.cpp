@@ -337,6 +337,11 @@ CMouseEventResult GraphView::onMouseUp(CPoint&, const CButtonState&) {
     return kMouseEventHandled;
 }
 
+CMouseEventResult GraphView::onMouseCancel() {
+    dragPoint = -1;
+    return CControl::onMouseCancel();
+}
+
 void GraphView::onIdle() {
     CFrame* frame = getFrame();
     if (!frame) return;

@@ -54,6 +54,8 @@ public:
     // only at the next move, so a press before that still finds it.
     VSTGUI::CMouseEventResult onMouseUp(VSTGUI::CPoint& where,
                                         const VSTGUI::CButtonState& buttons) override;
+    // UI thread, when the frame cancels the gesture: the drag and its edits end at once.
+    VSTGUI::CMouseEventResult onMouseCancel() override;
     void onIdle() override;
 
 private:

@@ -60,7 +60,6 @@ void AEffGUIEditor::close() {
 }
 
 void AEffGUIEditor::idle() {
-    WindowCall call(*this);  // also when called directly rather than through the host boundary
     if (!frame) return;
     // A stored change shows the effect's value now, not the value stored: the user's own edit
     // may have come after the host's change it stands for, within this very idle.
@@ -81,6 +80,14 @@ void AEffGUIEditor::setParameter(int32_t index, float value) {
 }
 
 bool AEffGUIEditor::hasWindow() const { return frame && frame->hasWindow(); }
+
+// The views' state is what the jump left: a control may be half-way into a press, the frame
+// may never have learned which view holds the mouse. Cancelling ends it all; an edit begun
+// that no view ends any more is ended here.
+void AEffGUIEditor::callLeftByAJump() {
+    if (frame) frame->cancelMouse();
+    while (!openEdits.empty()) endEdit(openEdits.front());
+}
 
 void AEffGUIEditor::beginEdit(int32_t index) {
     if (std::find(openEdits.begin(), openEdits.end(), index) != openEdits.end()) return;

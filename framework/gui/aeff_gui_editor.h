@@ -50,6 +50,9 @@ public:
     void setParameter(int32_t index, float value) final;
     // UI thread: whether the frame has a real window (false for a bogus parent).
     bool hasWindow() const override;
+    // UI thread: the gesture the abandoned call was handling is cancelled, and every edit the
+    // window began ends with the host.
+    void callLeftByAJump() override;
     // UI thread: our own host's offscreen driving (platform/vst/offscreen_editor.h).
     intptr_t offscreenRequest(intptr_t request, void* data) override;
 

@@ -2,6 +2,8 @@
 
 #include "framework/gui/help.h"
 
+#include <utility>
+
 namespace QuelvarEffects {
 
 WindowViews::WindowViews() = default;
@@ -26,7 +28,10 @@ void WindowViews::AddHelpAndShow(Help* panel) {
     grouper->AddGroupToFrame(0, false);
 }
 
+// A host may leave this by a jump (window_editor.h): done again, it releases what is left, each
+// object still exactly once.
 void WindowViews::Release(Slots slots) {
+    if (frame) frame->closeWindow();
     // Out of the frame first, whether the help panel holds group 0 or not, so that each object
     // is released here exactly once and the frame forgets none of them.
     if (grouper) {
@@ -42,8 +47,7 @@ void WindowViews::Release(Slots slots) {
     kept.clear();
     grouper.reset();
     help = nullptr;
-    if (frame) frame->forget();
-    frame = nullptr;
+    if (frame) std::exchange(frame, nullptr)->forget();
 }
 
 }  // namespace QuelvarEffects

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace VSTGUI {
 
@@ -36,17 +37,19 @@ void CControl::beginEdit() {
 }
 
 void CControl::endEdit() {
-    if (editTags.empty()) return;
-    // Taken first: a listener or editor may start the next gesture from in here.
-    std::vector<int32_t> begun;
-    begun.swap(editTags);
-    VSTGUIEditorInterface* target = editTarget;
-    editTarget = nullptr;
+    if (editTags.empty() && ending.empty()) return;
+    // Taken first: a listener or editor may start the next gesture from in here. What is being
+    // ended waits in a member, not on the stack, so that a host that jumps out of its end of an
+    // edit leaves nothing behind: the next end takes the rest.
+    ending.insert(ending.end(), editTags.begin(), editTags.end());
+    editTags.clear();
+    VSTGUIEditorInterface* target = std::exchange(editTarget, nullptr);
     const int32_t current = tag;
-    for (int32_t t : begun) {
-        tag = t;  // the listener reads which parameter ends
+    while (!ending.empty()) {
+        tag = ending.front();  // the listener reads which parameter ends
+        ending.erase(ending.begin());
         if (listener) listener->controlEndEdit(this);
-        if (target) target->endEdit(t);
+        if (target) target->endEdit(tag);
     }
     tag = current;
 }

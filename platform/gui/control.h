@@ -72,6 +72,7 @@ protected:
 
 private:
     std::vector<int32_t> editTags;  // begun in this gesture, in order
+    std::vector<int32_t> ending;    // taken from editTags by endEdit, not yet ended
     VSTGUIEditorInterface* editTarget = nullptr;
 };
 

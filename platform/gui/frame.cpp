@@ -18,23 +18,39 @@ cairo_rectangle_int_t pixelsOf(const CRect& r) {
     return {l, t, std::max(0, rr - l), std::max(0, b - t)};
 }
 
+}  // namespace
+
 // Keeps views alive while the frame calls into them: a handler may remove views, itself
-// included, and the frame must not touch a deleted one.
-class Held {
+// included, and the frame must not touch a deleted one. The references are kept in the frame's
+// own list rather than on the stack, so that a host that jumps out of a handler (out of its X
+// I/O error handler, or out of its handling of one of our calls to it) leaves them there, where
+// the frame releases them when it goes. Holds nest as the calls do: each releases its own.
+class CFrame::Held {
 public:
-    explicit Held(std::vector<CView*> list) : views(std::move(list)) {
-        for (CView* v : views) v->remember();
-    }
+    explicit Held(CFrame& frame) : frame(frame), first(frame.held.size()) {}
+    Held(CFrame& frame, CView* view) : Held(frame) { add(view); }
     ~Held() {
-        for (CView* v : views) v->forget();
+        while (frame.held.size() > first) {
+            CView* view = frame.held.back();
+            frame.held.pop_back();
+            view->forget();
+        }
     }
-    const std::vector<CView*>& list() const { return views; }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+    void add(CView* view) {
+        view->remember();
+        frame.held.push_back(view);
+    }
+    size_t size() const { return frame.held.size() - first; }
+    // By position: the list may grow, and move, while a handler runs.
+    CView* operator[](size_t i) const { return frame.held[first + i]; }
 
 private:
-    std::vector<CView*> views;
+    CFrame& frame;
+    const size_t first;
 };
-
-}  // namespace
 
 // The X11 window, reporting the user's mouse to the frame as the offscreen input does.
 class CFrame::Window : public WindowEvents, public X11Window {
@@ -54,6 +70,10 @@ private:
     }
     void leaveWindow() override { frame.leaveWindow(); }
     void changeModifiers(const CButtonState& keys) override { frame.changeModifiers(keys); }
+    void connectionLost() override {
+        frame.windowGone = true;
+        frame.cancelMouse();
+    }
 
     CFrame& frame;
 };
@@ -81,10 +101,11 @@ CFrame::CFrame(const CRect& size, void* parentWindow, VSTGUIEditorInterface* edi
 CFrame::~CFrame() {
     modalView = captureView = hoverView = nullptr;
     removeAll(true);
-    window.reset();
+    for (CView* view : held) view->forget();  // what a jump out of a handler left held
     cairo_region_destroy(exposed);
     cairo_region_destroy(pending);
     cairo_surface_destroy(image);
+    window.reset();  // last: see closeWindow
 }
 
 void CFrame::SurfaceRelease::operator()(_cairo_surface* surface) const {
@@ -92,6 +113,11 @@ void CFrame::SurfaceRelease::operator()(_cairo_surface* surface) const {
 }
 
 bool CFrame::hasWindow() const { return window != nullptr; }
+
+void CFrame::closeWindow() {
+    windowGone = true;
+    if (window) window->close();
+}
 
 void CFrame::setWindowName(const char* name) {
     if (window) window->setName(name);
@@ -118,7 +144,7 @@ bool CFrame::removeView(CView* view, bool withForget) {
     // A view taken out in the middle of its gesture never hears the release: it ends the
     // gesture now (a control ends its edit), while it is still alive.
     if (heldTheMouse) {
-        Held keep({view});
+        Held keep(*this, view);
         view->onMouseCancel();
     }
     if (withForget) view->forget();
@@ -171,11 +197,11 @@ void CFrame::updateHover(const CPoint& where, const CButtonState& buttons) {
     hoverView = now;
     CPoint p = where;
     if (old) {
-        Held keep({old});
+        Held keep(*this, old);
         old->onMouseExited(p, buttons);
     }
     if (now && now->parent == this && hoverView == now) {
-        Held keep({now});
+        Held keep(*this, now);
         now->onMouseEntered(p, buttons);
     }
 }
@@ -206,15 +232,15 @@ void CFrame::sendMouse(const CPoint& where, const CButtonState& buttons, MouseHa
                        bool captureHandler) {
     CPoint p = where;
     if (CView* target = modalView ? modalView : captureView) {
-        Held keep({target});
+        Held keep(*this, target);
         (target->*handler)(p, buttons);
         return;
     }
-    std::vector<CView*> under;
+    Held keep(*this);
     for (auto it = views.rbegin(); it != views.rend(); ++it)
-        if ((*it)->getMouseEnabled() && (*it)->size.pointInside(where)) under.push_back(*it);
-    Held keep(under);
-    for (CView* v : keep.list()) {
+        if ((*it)->getMouseEnabled() && (*it)->size.pointInside(where)) keep.add(*it);
+    for (size_t i = 0, count = keep.size(); i < count; ++i) {
+        CView* v = keep[i];
         if (v->parent != this) continue;  // removed by an earlier handler
         p = where;
         if ((v->*handler)(p, buttons) == kMouseEventHandled) {
@@ -234,12 +260,12 @@ void CFrame::releaseMouse(const CPoint& where, const CButtonState& buttons) {
     currentButtons = CButtonState(remaining | buttons.getModifierState());
     CPoint p = where;
     if (modalView) {
-        Held keep({modalView});
+        Held keep(*this, modalView);
         modalView->onMouseUp(p, buttons);
     } else if (captureView && remaining == 0) {
         CView* target = captureView;
         captureView = nullptr;
-        Held keep({target});
+        Held keep(*this, target);
         target->onMouseUp(p, buttons);
     }
     updateHover(where, currentButtons);
@@ -250,7 +276,7 @@ void CFrame::leaveWindow() {
     if (!hoverView) return;
     CView* old = hoverView;
     hoverView = nullptr;
-    Held keep({old});
+    Held keep(*this, old);
     CPoint p = mouseLocation;
     old->onMouseExited(p, currentButtons);
 }
@@ -261,19 +287,29 @@ void CFrame::changeModifiers(const CButtonState& keys) {
     updateHover(mouseLocation, currentButtons);
 }
 
+void CFrame::cancelMouse() {
+    buttonsDown = 0;
+    currentButtons = CButtonState(currentButtons.getModifierState());
+    captureView = nullptr;
+    Held keep(*this);
+    for (CView* v : views) keep.add(v);
+    for (size_t i = 0, count = keep.size(); i < count; ++i)
+        if (keep[i]->parent == this) keep[i]->onMouseCancel();
+}
+
 CPoint& CFrame::getCurrentMouseLocation(CPoint& where) { return where = mouseLocation; }
 
 CButtonState CFrame::getCurrentMouseButtons() { return currentButtons; }
 
 void CFrame::idle() {
     if (window) window->readEvents();
+    if (windowGone) return;
     {
-        std::vector<CView*> idlers;
+        Held keep(*this);
         for (CView* v : views)
-            if (v->wantsIdle()) idlers.push_back(v);
-        Held keep(idlers);
-        for (CView* v : keep.list())
-            if (v->parent == this) v->onIdle();
+            if (v->wantsIdle()) keep.add(v);
+        for (size_t i = 0, count = keep.size(); i < count; ++i)
+            if (keep[i]->parent == this) keep[i]->onIdle();
     }
     redraw();
     if (window && !cairo_region_is_empty(exposed)) window->show(image, exposed);
@@ -356,8 +392,10 @@ void CFrame::drawAreas(CDrawContext& context, const _cairo_region* areas) {
 
     const cairo_rectangle_int_t window = pixelsOf(size);
     const CRect bounds(window.x, window.y, window.x + window.width, window.y + window.height);
-    Held keep(views);
-    for (CView* v : keep.list()) {
+    Held keep(*this);
+    for (CView* v : views) keep.add(v);
+    for (size_t n = 0, kept = keep.size(); n < kept; ++n) {
+        CView* v = keep[n];
         if (v->parent != this) continue;
         bool wanted = false;
         for (int i = 0; i < count && !wanted; ++i)

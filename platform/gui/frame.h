@@ -58,6 +58,12 @@ public:
     bool isOffscreen() const { return !parentGiven; }
     // The X11 window's name ("Quelvar" until set); nothing offscreen.
     void setWindowName(const char* name);
+    // Takes the X11 window off the screen; the frame then draws nothing more. The window's
+    // close is the one step that may wait on the X server, where a host may jump out of our
+    // call (out of its I/O error handler): called before the frame is forgotten, such a jump
+    // leaves a whole frame to forget later, not one half destroyed. Forgetting the frame
+    // closes the window too.
+    void closeWindow();
 
     // The image drawn first under every redraw area (remembered); null draws black.
     void setBackground(CBitmap* bitmap);
@@ -74,7 +80,8 @@ public:
     CFrame* getFrame() const override { return const_cast<CFrame*>(this); }
     void invalid() override { setDirty(true); }
 
-    // Reads window events, calls onIdle of the views that want it, redraws what is dirty.
+    // Reads window events, calls onIdle of the views that want it, redraws what is dirty; does
+    // nothing once the window's X server went away.
     void idle();
 
     // The pointer and the buttons and keys as the last mouse event told them: the offscreen
@@ -93,6 +100,11 @@ public:
     // the window: outside it, no view would be hovered at the pointer's last place.
     void changeModifiers(const CButtonState& keys);
     void setCurrentButtons(const CButtonState& buttons) { currentButtons = buttons; }
+    // Ends whatever gesture is under way without a release, as if the user had let go outside
+    // the toolkit's sight: every view is told (a control ends its edit) and the frame forgets
+    // the buttons held and the view holding the mouse. For a call cut short (a host's jump out
+    // of a gesture's handler), and done by the frame itself when its window's display goes.
+    void cancelMouse();
 
     // Our own: a view that takes every mouse event while it is set (an open menu list).
     void setModalView(CView* view);
@@ -138,6 +150,9 @@ private:
     CView* modalView = nullptr;
     CPoint mouseLocation;
     bool pointerIn = false;  // since the last mouse event, until the pointer left
+    // The window's X server went away: nothing can show the window any more, so it draws
+    // nothing until the host closes it.
+    bool windowGone = false;
     CButtonState currentButtons;
     int32_t buttonsDown = 0;
     _cairo_surface* image = nullptr;
@@ -150,6 +165,8 @@ private:
     _cairo_region* exposed = nullptr;  // areas to copy to the window
     class Window;
     std::unique_ptr<Window> window;
+    class Held;
+    std::vector<CView*> held;  // views kept alive while the frame calls into them
 };
 
 }  // namespace VSTGUI

@@ -43,8 +43,10 @@ public:
     virtual CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons);
     virtual CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons);
     virtual CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons);
-    // Called on the UI thread when the view leaves the frame while it holds the mouse: its
-    // gesture ends here, without a release. The view is no longer in the frame.
+    // Called on the UI thread when the view's gesture ends without a release: the view leaves
+    // the frame while it holds the mouse (it is no longer in the frame then), or the frame
+    // cancels every gesture (CFrame::cancelMouse), also on views that hold none, which then
+    // have nothing to end.
     virtual CMouseEventResult onMouseCancel() { return kMouseEventNotHandled; }
     // Called on the UI thread when the view becomes, or stops being, the topmost view under
     // the pointer (also during a drag, and when the pointer leaves the window).

@@ -133,6 +133,10 @@ unsigned long joinConnection() {
     return shared.number;
 }
 
+// Sending and closing come last, after the window's share is given up: a host may jump out of
+// its I/O error handler there (a server that went away unnoticed), and whatever our state was
+// before the call must then be whole. A display left half closed keeps its lost mark, and the
+// next call drops it for good.
 void leaveConnection(unsigned long number) {
     Display* display = displayOf(number);
     if (!display) return;  // dropped, with every window's share, when it was lost
@@ -140,9 +144,9 @@ void leaveConnection(unsigned long number) {
         XFlush(display);
         return;
     }
+    shared.queues.clear();
     XCloseDisplay(display);  // its last answers may still bring errors of ours
     shared.display = nullptr;
-    shared.queues.clear();
 }
 
 // --- pixels -----------------------------------------------------------------------------------
@@ -231,43 +235,50 @@ X11Window::Opened X11Window::open(unsigned long parentId) {
         ok = lastErrorSerial.load(std::memory_order_relaxed) < first;
     }
     if (lost(display)) {
-        shut();
+        close();
         return Opened::connectionLost;
     }
     if (!ok) {
-        shut();
+        close();
         return Opened::no;
     }
     shared.queues[window];
     return Opened::yes;
 }
 
-X11Window::~X11Window() { shut(); }
+X11Window::~X11Window() { close(); }
 
-void X11Window::shut() {
-    if (!connection) return;
+// The window's own state is cleared before any request goes out, so that a jump out of one
+// leaves a window that is closed, not half closed.
+void X11Window::close() {
+    const unsigned long number = connection;
+    if (!number) return;
+    connection = 0;
+    const ::Window ours = window;
+    const Pixmap ownPicture = picture;
+    const GC gc = static_cast<GC>(pictureGc);
+    window = picture = 0;
+    pictureGc = nullptr;
     // The host may have destroyed its window, and ours with it, already: those errors are ours.
     // On a lost connection there is nothing left to free.
-    if (Display* display = displayOf(connection)) {
-        if (pictureGc) {
-            shared.gcs.erase(std::find(shared.gcs.begin(), shared.gcs.end(), pictureGc));
-            XFreeGC(display, static_cast<GC>(pictureGc));
+    if (Display* display = displayOf(number)) {
+        if (gc) {
+            shared.gcs.erase(std::find(shared.gcs.begin(), shared.gcs.end(), gc));
+            XFreeGC(display, gc);
         }
-        if (picture) XFreePixmap(display, picture);
-        if (window) {
-            XDestroyWindow(display, window);
-            shared.queues.erase(window);
+        if (ownPicture) XFreePixmap(display, ownPicture);
+        if (ours) {
+            shared.queues.erase(ours);
+            XDestroyWindow(display, ours);
         }
     }
-    pictureGc = nullptr;
-    picture = window = 0;
-    leaveConnection(connection);
-    connection = 0;
+    leaveConnection(number);
 }
 
 void X11Window::readEvents() {
-    Display* display = window ? displayOf(connection) : nullptr;
-    if (!display) return;
+    if (!window) return;
+    Display* display = displayOf(connection);
+    if (!display) return tellLoss();
     while (XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
@@ -286,11 +297,15 @@ void X11Window::readEvents() {
         auto queue = shared.queues.find(event.xany.window);
         if (queue != shared.queues.end()) queue->second.push_back(event);
     }
-    if (!displayOf(connection)) return;  // the server went away while we read
-    std::vector<XEvent> mine;
-    mine.swap(shared.queues[window]);
-    for (size_t i = 0; i < mine.size(); ++i) {
-        const XEvent& event = mine[i];
+    if (!displayOf(connection)) return tellLoss();  // the server went away while we read
+    // The window's events are taken into a member, read by position: a host may jump out of a
+    // handler (out of its handling of our call to it), and what is left is read at the next
+    // idle instead of lost with the stack.
+    std::vector<XEvent>& queue = shared.queues[window];
+    taken.insert(taken.end(), queue.begin(), queue.end());
+    queue.clear();
+    while (nextTaken < taken.size()) {
+        const XEvent event = taken[nextTaken++];
         switch (event.type) {
         case ButtonPress: {
             int32_t bit = buttonBit(event.xbutton.button);
@@ -310,8 +325,8 @@ void X11Window::readEvents() {
         case MotionNotify: {
             // Only the latest of consecutive moves matters; a move after a press or release
             // must stay after it.
-            while (i + 1 < mine.size() && mine[i + 1].type == MotionNotify) ++i;
-            const XMotionEvent& last = mine[i].xmotion;
+            while (nextTaken < taken.size() && taken[nextTaken].type == MotionNotify) ++nextTaken;
+            const XMotionEvent& last = taken[nextTaken - 1].xmotion;
             events.moveMouse(CPoint(last.x, last.y), CButtonState(stateBits(last.state)));
             break;
         }
@@ -329,6 +344,14 @@ void X11Window::readEvents() {
             break;
         }
     }
+    taken.clear();
+    nextTaken = 0;
+}
+
+void X11Window::tellLoss() {
+    if (lossTold) return;
+    lossTold = true;
+    events.connectionLost();
 }
 
 void X11Window::show(_cairo_surface* image, _cairo_region* area) {

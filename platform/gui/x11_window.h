@@ -18,10 +18,13 @@
 #include "platform/gui/buttons.h"
 #include "platform/gui/geometry.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct _cairo_surface;
 struct _cairo_region;
+union _XEvent;
 
 namespace VSTGUI {
 
@@ -36,6 +39,9 @@ public:
     virtual void leaveWindow() = 0;
     // The modifier keys changed (`keys`: their bits alone), wherever the pointer is.
     virtual void changeModifiers(const CButtonState& keys) = 0;
+    // The connection was found lost (the X server went away): the window shows nothing and
+    // reports nothing more. Told once.
+    virtual void connectionLost() = 0;
 
 protected:
     ~WindowEvents() = default;
@@ -53,10 +59,15 @@ public:
     // Opens a child window of `parent` (an X11 window id), unmapped until the first show(); it
     // reports its events to `events`. On any failure nothing stays open and isOpen() is false.
     X11Window(void* parent, int width, int height, WindowEvents& events);
-    ~X11Window();
+    ~X11Window();  // closes
     bool isOpen() const { return window != 0; }
+    // Takes the window off the screen and gives up its share of the connection; the object
+    // stays, closed. Worth calling before the owner goes: it is the only call that may wait on
+    // the server, and a host may jump out of it.
+    void close();
 
-    // Turns the window's pending events into calls of its WindowEvents.
+    // Turns the window's pending events into calls of its WindowEvents; tells it when the
+    // connection is found lost.
     void readEvents();
     // Puts `area` of `image` (ARGB32, the window's size) on screen; the first call maps the
     // window. Sends its requests without waiting for the server.
@@ -70,7 +81,7 @@ private:
     X11Window& operator=(const X11Window&) = delete;
     enum class Opened { yes, no, connectionLost };
     Opened open(unsigned long parentId);
-    void shut();
+    void tellLoss();
 
     WindowEvents& events;
     unsigned long window = 0;
@@ -80,6 +91,9 @@ private:
     int depth = 0;
     int width, height;
     bool mapped = false;
+    bool lossTold = false;
+    std::vector<_XEvent> taken;  // this window's events being read, from nextTaken on
+    size_t nextTaken = 0;
     unsigned long connection = 0;  // the number of the connection it holds a share of; 0: none
 };
 

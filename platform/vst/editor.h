@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/vst/aeffect.h"
+#include "platform/vst/running_call.h"
 
 namespace vst {
 
@@ -46,6 +47,9 @@ public:
     virtual intptr_t offscreenRequest(intptr_t /*request*/, void* /*data*/) { return 0; }
     // Host's UI thread: whether open() really made a window (a bogus parent makes none).
     virtual bool hasWindow() const { return isOpen(); }
+    // Host's UI thread, first in a window call that finds the one before it left by a host's
+    // jump: whatever that call was in the middle of (a user's gesture) ends now.
+    virtual void callLeftByAJump() {}
 
     // Between open and close; an offscreen window (our own host's) has no parent but is open.
     bool isOpen() const { return opened; }
@@ -57,9 +61,14 @@ public:
     // edit, an automation) that a window call is running, e.g. a host that pumps its event loop
     // there and handles the user closing the plug-in window. The views that made our call are
     // still at work on the stack then, so nothing may free them: a close or open asked for
-    // there is carried out when the outermost window call returns (an open answers true at once
+    // there is carried out when the window call running returns (an open answers true at once
     // and its window appears then), an idle is skipped (the next one catches up) and an
     // offscreen request is refused.
+    //
+    // A host may also leave a window call by a jump (running_call.h). A call it abandoned so
+    // holds nothing up: the next call on that thread finds it gone, ends the gesture it was in
+    // the middle of (callLeftByAJump), carries out the close or open the host asked for inside
+    // it, then its own request, at once.
     bool openFromHost(void* parent);
     void closeFromHost();
     void idleFromHost();
@@ -73,49 +82,36 @@ public:
     }
 
 protected:
-    // Marks the calling thread as inside a host's call to the window for a scope. Nested calls
-    // (an open that idles, an offscreen open that closes first) restore the outer mark; a host
-    // calls the window from one thread at a time. When the outermost call ends, a close or open
-    // the host asked for from inside it is carried out.
-    class WindowCall {
-    public:
-        explicit WindowCall(AEffEditor& editor)
-            : editor(editor),
-              outer(editor.windowCaller.exchange(std::this_thread::get_id(),
-                                                 std::memory_order_relaxed)) {
-            ++editor.windowCallDepth;
-        }
-        ~WindowCall() {
-            if (--editor.windowCallDepth == 0) editor.carryOutDeferred();
-            editor.windowCaller.store(outer, std::memory_order_relaxed);
-        }
-        WindowCall(const WindowCall&) = delete;
-        WindowCall& operator=(const WindowCall&) = delete;
-
-    private:
-        AEffEditor& editor;
-        const std::thread::id outer;
-    };
-
     AudioEffect* effect;
     void* systemWindow = nullptr;
 
 private:
-    bool insideWindowCall() const { return windowCallDepth > 0; }
-    // Host's UI thread, as the outermost window call ends: the close, then the open, the host
-    // asked for from inside it.
+    struct Request {
+        enum Kind { open, close, idle, offscreen } kind;
+        void* data;        // open: the parent; offscreen: the request's data
+        intptr_t request;  // offscreen: which request
+    };
+    // Host's UI thread: every host call to the window runs through here. Out of line, since
+    // its own frame marks the call running for as long as it runs.
+    static intptr_t runWindowCall(AEffEditor& editor, const Request& request);
+    // The request carried out, or (inside a window call still running) deferred or refused.
+    intptr_t carryOut(const Request& request);
+    intptr_t answerFromInside(const Request& request);
+    // The close, then the open, the host asked for from inside a window call.
     void carryOutDeferred();
     // The open as the host boundary does it: true when a window is there.
     bool openWindow(void* parent);
 
     bool opened = false;
-    // Host's UI thread. Window calls running, nested ones included.
-    int windowCallDepth = 0;
-    // Host's UI thread: what the host asked for from inside a window call, carried out when the
-    // outermost one ends: close the window, then (when set) open one in this parent.
+    // Host's UI thread: the window call running, if any (nested host calls make none).
+    RunningCall running;
+    // Host's UI thread: what the host asked for from inside a window call, carried out when it
+    // returns: close the window, then (when set) open one in this parent. Kept here until done,
+    // so that a call left by a jump passes it on to the next.
     struct Deferred {
         bool close = false;
         void* openParent = nullptr;
+        unsigned serial = 0;  // counts the requests, so that a newer one is told apart
     } deferred;
     // The thread inside a host's call to the window; no thread's id outside them. Only the
     // thread inside ever finds its own id here, so relaxed order is enough.

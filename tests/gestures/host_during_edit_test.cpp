@@ -21,6 +21,7 @@
 #include "platform/vst/offscreen_editor.h"
 #include "tests/gestures/edit_calls.h"
 #include "tests/support/test_support.h"
+#include "tests/support/user_mouse.h"
 #include "tests/support/virtual_display.h"
 
 namespace {
@@ -31,68 +32,35 @@ using quelvar::host::OffscreenEditor;
 using quelvar::host::Picture;
 using quelvar::host::WindowHost;
 
-struct Point {
-    int x, y;
-};
+using quelvar::test::KnobDrag;
+using quelvar::test::Point;
 
-// A control of each window that a left drag from `from` to `to` edits at once.
-struct KnobCase {
-    const char* product;
-    Point from, to;
-};
-
-const KnobCase kKnobs[] = {
-    {"Brasquel", {56, 150}, {56, 120}},  // Depth
-    {"Osmalith", {172, 212}, {172, 182}},
-    {"Wendrick", {118, 120}, {118, 150}},
-    {"Tarnwick", {53, 245}, {53, 215}},
-    {"Veltrane", {412, 94}, {412, 74}},  // the first point's pan box
-};
-
-// The user's mouse on the X server: events sent to our window inside the host's, as the server
-// would send them, each followed by the host's idles. The window is looked up for every event,
-// since the host may have replaced it.
+// The user's mouse on the X server: events sent to our window inside the host's, each followed
+// by the host's idles. The window is looked up for every event, since the host may have
+// replaced it.
 class UserMouse {
 public:
     UserMouse(Display* display, WindowHost& host) : display(display), host(host) {}
 
     void drag(Point from, Point to) {
-        send(MotionNotify, PointerMotionMask, 0, 0, from);
-        send(ButtonPress, ButtonPressMask, Button1, 0, from);
+        send(MotionNotify, 0, 0, from);
+        send(ButtonPress, Button1, 0, from);
         for (int step = 1; step <= 4; ++step)
-            send(MotionNotify, PointerMotionMask, 0, Button1Mask,
+            send(MotionNotify, 0, Button1Mask,
                  {from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
-        send(ButtonRelease, ButtonReleaseMask, Button1, Button1Mask, to);
+        send(ButtonRelease, Button1, Button1Mask, to);
     }
 
     // Our windows inside the host's.
     std::vector<Window> editorWindows() const {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        std::vector<Window> found;
-        if (XQueryTree(display, host.windowId(), &root, &parent, &children, &count)) {
-            found.assign(children, children + count);
-            XFree(children);
-        }
-        return found;
+        return quelvar::test::childWindows(display, host.windowId());
     }
 
 private:
-    void send(int type, long mask, unsigned int button, unsigned int state, Point at) {
+    void send(int type, unsigned int button, unsigned int state, Point at) {
         const std::vector<Window> editors = editorWindows();
-        if (editors.size() == 1) {
-            XEvent event{};
-            event.type = type;
-            event.xbutton.window = editors[0];
-            event.xbutton.display = display;
-            event.xbutton.x = at.x;
-            event.xbutton.y = at.y;
-            event.xbutton.button = button;
-            event.xbutton.state = state;
-            event.xbutton.same_screen = True;
-            XSendEvent(display, editors[0], False, mask, &event);
-            XSync(display, False);
-        }
+        if (editors.size() == 1)
+            quelvar::test::sendPointer(display, editors[0], type, button, state, at);
         host.idle();
         host.idle();
     }
@@ -111,7 +79,7 @@ TEST(HostDuringEdit, AWindowClosedOrReopenedFromItsOwnCallbackLivesOnUntilTheCal
     if (!quelvar::test::ensureDisplay()) GTEST_SKIP() << "no X display";
     std::unique_ptr<Display, DisplayClose> display(XOpenDisplay(nullptr));
     ASSERT_TRUE(display);
-    for (const KnobCase& knob : kKnobs) {
+    for (const KnobDrag& knob : quelvar::test::kKnobDrags) {
         for (HostHabit habit :
              {HostHabit::kClosesInEndEdit, HostHabit::kClosesAndReopensInBeginEdit}) {
             const bool reopens = habit == HostHabit::kClosesAndReopensInBeginEdit;
@@ -164,7 +132,7 @@ TEST(HostDuringEdit, AWindowClosedOrReopenedFromItsOwnCallbackLivesOnUntilTheCal
 }
 
 TEST(HostDuringEdit, AHostChangeLandingMidDragLeavesTheWindowShowingTheEffectsValue) {
-    for (const KnobCase& knob : kKnobs) {
+    for (const KnobDrag& knob : quelvar::test::kKnobDrags) {
         SCOPED_TRACE(knob.product);
         auto plugin = quelvar::test::load(knob.product);
         OffscreenEditor window(*plugin);

@@ -11,9 +11,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 using namespace VSTGUI;
@@ -300,6 +305,53 @@ TEST(Window, ModifierKeysComeFromTheEventsRead) {
     EXPECT_EQ(frame->getCurrentMouseButtons().getModifierState(), kShift | kControl);
     EXPECT_EQ(X11RequestCount(), before);
     frame->forget();
+}
+
+// The X server goes away while the user holds a view: the window's next idle finds the loss,
+// the view's gesture is cancelled (a control ends its edit there, not at the close), and from
+// then on the frame draws nothing, whatever is marked dirty. A host that survives the loss
+// returns from its I/O error handler; its own connection survives through its exit handler.
+int survivingHost(Display*) { return 0; }
+void hostConnectionLost(Display*, void*) {}
+
+TEST(Window, AServerGoneCancelsTheGestureAndStopsTheDrawing) {
+    if (!quelvar::test::ensureDisplay()) GTEST_SKIP() << "no X display";
+    const std::string shared = std::getenv("DISPLAY");
+    const pid_t server = quelvar::test::startVirtualDisplay();
+    if (!server) GTEST_SKIP() << "no Xvfb";
+    const XIOErrorHandler before = XSetIOErrorHandler(survivingHost);
+    {
+        HostWindow host(100, 100);
+        ASSERT_TRUE(host.display);
+        XSetIOErrorExitHandler(host.display, hostConnectionLost, nullptr);
+        CFrame* frame = new CFrame(CRect(0, 0, 80, 60), host.id());
+        ASSERT_TRUE(frame->isWindowOpen());
+        std::vector<std::string> log;
+        auto* probe = new gui_test::Probe("p", CRect(10, 10, 40, 40), &log);
+        probe->setWantsIdle(true);
+        frame->addView(probe);
+        settle(frame);
+        frame->pressMouse(CPoint(20, 20), kLButton);
+        EXPECT_EQ(frame->getMouseCaptureView(), probe);
+
+        kill(server, SIGKILL);
+        waitpid(server, nullptr, 0);
+        frame->idle();
+        EXPECT_EQ(log.back(), "p:cancel");
+        EXPECT_EQ(frame->getMouseCaptureView(), nullptr);
+        const int draws = probe->draws;
+        for (int i = 0; i < 5; ++i) {
+            probe->setDirty(true);
+            frame->invalid();
+            frame->idle();
+        }
+        EXPECT_EQ(probe->draws, draws);
+        frame->releaseMouse(CPoint(20, 20), kLButton);
+        EXPECT_EQ(log.back(), "p:cancel") << "a release after the cancel reaches no view";
+        frame->forget();
+    }
+    XSetIOErrorHandler(before);
+    setenv("DISPLAY", shared.c_str(), 1);
 }
 
 // A host with hundreds of editors open holds one connection of ours, released with the last.

@@ -3,7 +3,12 @@
 // connection and go on. The test runs it once per case, so that a plug-in ending the process
 // (Xlib's exit on the loss of a connection of ours) fails that case alone.
 //
-//     server_loss_host "STEP, STEP, ..." PLUGIN_A [PLUGIN_B]
+//     server_loss_host [--jumps] "STEP, STEP, ..." PLUGIN_A [PLUGIN_B]
+//
+// With --jumps the I/O error handler, given a plug-in's connection, jumps back (siglongjmp) to
+// the step that was running, as a host with a libX11 older than 1.7 must to survive and some
+// others do: the plug-in's call is left half-way, none of its code runs to the call's end, and
+// the host goes on with the next step.
 //
 // PLUGIN_B may name the same file as PLUGIN_A: two instances of one library, whose windows share
 // one connection of ours.
@@ -15,12 +20,21 @@
 //   open X                    effEditOpen in a new top-level window of the host's; fails unless
 //                             the window opens and ours appears in the host's
 //   idle X, close X           effEditIdle, effEditClose
+//   touch X                   a host's change of a parameter, then an idle: the window shows it
 //   unload X                  effClose (the window may still be open) and the library unloaded
+//   drag X                    a user's left drag on a control of X's window (X events sent to
+//                             it, an idle after each); fails unless the host heard one edit
+//                             begin, changes, and every edit begun end
+//   press X                   the user presses on that control and moves, and holds the button
+//   edits ended X             fails unless every edit X began has ended
+//   jump in begin edit X      the host's handling of X's next begin edit jumps back to the
+//                             step that is running, past the plug-in's frames
 //
 // Every step is written to stderr before it runs. Exit status 0: every step went as a host
 // expects; 2: a step failed (the output says which); 1: Xlib's exit on a lost connection; 77: no
 // Xvfb to start.
 #include <X11/Xlib.h>
+#include <setjmp.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -32,6 +46,7 @@
 
 #include "host/vst_host.h"
 #include "tests/host/step_host.h"
+#include "tests/support/user_mouse.h"
 #include "tests/support/virtual_display.h"
 
 using namespace quelvar;
@@ -42,9 +57,22 @@ pid_t server = 0;
 Display* hostDisplay = nullptr;
 bool hostLost = false;
 
+// Where a jump goes back to: the step running, while `jumpArmed` is set.
+bool jumps = false;
+sigjmp_buf stepStart;
+bool jumpArmed = false;
+
+[[noreturn]] void jumpBack() {
+    jumpArmed = false;
+    siglongjmp(stepStart, 1);
+}
+
 // Xlib calls it with any connection that fails, the plug-ins' too; the host's own connection's
 // exit handler tells the host of its own loss.
-int ioErrorHandler(Display*) { return 0; }
+int ioErrorHandler(Display* display) {
+    if (jumps && jumpArmed && display != hostDisplay) jumpBack();
+    return 0;
+}
 
 void hostConnectionLost(Display*, void*) { hostLost = true; }
 
@@ -54,6 +82,7 @@ struct PlugIn {
     std::string path;
     std::unique_ptr<host::PluginLibrary> library;
     std::unique_ptr<host::Instance> instance;
+    Window parent = 0;
 };
 
 void startServer() {
@@ -94,9 +123,86 @@ void open(PlugIn& plugin) {
         XCreateSimpleWindow(hostDisplay, DefaultRootWindow(hostDisplay), 0, 0, 600, 500, 0, 0, 0);
     XMapWindow(hostDisplay, parent);
     XSync(hostDisplay, False);
+    plugin.parent = parent;
     if (plugin.instance->dispatch(vst::effEditOpen, 0, 0, reinterpret_cast<void*>(parent)) != 1)
         fail("the window did not open");
     if (!hasChild(parent)) fail("the window is not in the host's");
+}
+
+// The product's control, from the plug-in file's name.
+const test::KnobDrag& knobOf(const PlugIn& plugin) {
+    const size_t slash = plugin.path.rfind('/');
+    std::string product = plugin.path.substr(slash == std::string::npos ? 0 : slash + 1);
+    product = product.substr(0, product.find('.'));
+    const test::KnobDrag* knob = test::findKnobDrag(product);
+    if (!knob) fail("no control known for " + product);
+    return *knob;
+}
+
+// Our window in the host's.
+Window windowOf(const PlugIn& plugin) {
+    if (!hostDisplay) fail("no server to send events on");
+    const std::vector<Window> ours = test::childWindows(hostDisplay, plugin.parent);
+    if (ours.size() != 1) fail("no window of the plug-in's in the host's");
+    return ours[0];
+}
+
+// A pointer event to our window in the host's, then an idle. Nothing of the host's own lives on
+// the heap across the idle, which a jump may leave.
+void sendPointer(PlugIn& plugin, int type, unsigned int button, unsigned int state,
+                 test::Point at) {
+    test::sendPointer(hostDisplay, windowOf(plugin), type, button, state, at);
+    plugin.instance->dispatch(vst::effEditIdle);
+}
+
+void press(PlugIn& plugin) {
+    const test::KnobDrag& knob = knobOf(plugin);
+    sendPointer(plugin, MotionNotify, 0, 0, knob.from);
+    sendPointer(plugin, ButtonPress, Button1, 0, knob.from);
+    sendPointer(plugin, MotionNotify, 0, Button1Mask, {knob.to.x, (knob.from.y + knob.to.y) / 2});
+}
+
+// What the host heard of the window's edits so far.
+struct Edits {
+    int begun, ended;
+    size_t changes;
+};
+
+Edits editsOf(const PlugIn& plugin) {
+    const host::HostEvents events = plugin.instance->events();
+    return {events.beginEdits, events.endEdits, events.automations.size()};
+}
+
+void drag(PlugIn& plugin) {
+    const Edits before = editsOf(plugin);
+    const test::KnobDrag& knob = knobOf(plugin);
+    press(plugin);
+    sendPointer(plugin, MotionNotify, 0, Button1Mask, knob.to);
+    sendPointer(plugin, ButtonRelease, Button1, Button1Mask, knob.to);
+    const Edits after = editsOf(plugin);
+    if (after.begun != before.begun + 1 || after.ended != after.begun ||
+        after.changes <= before.changes)
+        fail("the drag did not reach the host as one edit");
+}
+
+void touch(PlugIn& plugin) {
+    plugin.instance->setParameter(0, plugin.instance->getParameter(0) < 0.5f ? 0.9f : 0.1f);
+    plugin.instance->dispatch(vst::effEditIdle);
+}
+
+void editsEnded(const PlugIn& plugin) {
+    const Edits edits = editsOf(plugin);
+    if (edits.begun != edits.ended)
+        fail(std::to_string(edits.begun) + " edits begun, " + std::to_string(edits.ended) +
+             " ended");
+}
+
+void jumpInBeginEdit(PlugIn& plugin) {
+    plugin.instance->onEditorCall([jumpNext = true](int32_t opcode, int32_t) mutable {
+        if (opcode != vst::audioMasterBeginEdit || !jumpNext || !jumpArmed) return;
+        jumpNext = false;
+        jumpBack();
+    });
 }
 
 void unload(PlugIn& plugin) {
@@ -107,7 +213,10 @@ void unload(PlugIn& plugin) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) fail("usage: server_loss_host \"STEP, ...\" PLUGIN_A [PLUGIN_B]");
+    jumps = argc > 1 && std::string(argv[1]) == "--jumps";
+    argv += jumps;
+    argc -= jumps;
+    if (argc < 3) fail("usage: server_loss_host [--jumps] \"STEP, ...\" PLUGIN_A [PLUGIN_B]");
     XSetIOErrorHandler(ioErrorHandler);
     std::vector<PlugIn> plugins(static_cast<size_t>(argc - 2));
     for (size_t i = 0; i < plugins.size(); ++i) {
@@ -116,6 +225,11 @@ int main(int argc, char** argv) {
     }
 
     step_host::runSteps(argv[1], plugins, [&](const std::string& step, PlugIn* plugin) {
+        if (sigsetjmp(stepStart, 1)) {
+            std::fprintf(stderr, "  (left by a jump)\n");
+            return;
+        }
+        jumpArmed = true;
         if (step == "start server")
             startServer();
         else if (step == "kill server")
@@ -128,8 +242,19 @@ int main(int argc, char** argv) {
             plugin->instance->dispatch(vst::effEditClose);
         else if (step == "unload" && plugin)
             unload(*plugin);
+        else if (step == "touch" && plugin)
+            touch(*plugin);
+        else if (step == "drag" && plugin)
+            drag(*plugin);
+        else if (step == "press" && plugin)
+            press(*plugin);
+        else if (step == "edits ended" && plugin)
+            editsEnded(*plugin);
+        else if (step == "jump in begin edit" && plugin)
+            jumpInBeginEdit(*plugin);
         else
             fail("unknown step: " + step);
+        jumpArmed = false;
     });
 
     for (PlugIn& plugin : plugins) unload(plugin);

@@ -335,7 +335,10 @@ void X11Window::readEvents() {
                              CButtonState(stateBits(event.xcrossing.state)));
             break;
         case LeaveNotify:
-            if (event.xcrossing.mode == NotifyNormal) events.leaveWindow();
+            // Of any kind: a leave because another client grabbed the pointer (a host's menu)
+            // leaves the pointer where it was, but the window gets none of its events until
+            // the grab ends and the pointer enters again.
+            events.leaveWindow();
             break;
         default:
             if (keyChange(event))

@@ -10,6 +10,10 @@
 // After GoogleTest: Xlib's macros would break its headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#ifdef QUELVAR_HAVE_XTEST
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#endif
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -353,6 +357,54 @@ TEST(Window, AServerGoneCancelsTheGestureAndStopsTheDrawing) {
     XSetIOErrorHandler(before);
     setenv("DISPLAY", shared.c_str(), 1);
 }
+
+#ifdef QUELVAR_HAVE_XTEST
+// A release and a change of the modifier keys that reach our connection before the same idle
+// are both read, in order: consecutive key changes fold into the latest, but a key change
+// never takes the place of the release before it, which would leave the gesture without its
+// end.
+TEST(Window, AReleaseFollowedByAKeyChangeBeforeTheIdleEndsTheGesture) {
+    HostWindow host(100, 100);
+    if (!host.display) GTEST_SKIP() << "no X display";
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(host.display, &event, &error, &major, &minor))
+        GTEST_SKIP() << "no XTest";
+    std::vector<std::string> log;
+    CFrame* frame = new CFrame(CRect(0, 0, 80, 60), host.id());
+    ASSERT_TRUE(frame->isWindowOpen());
+    frame->addView(new gui_test::Probe("p", CRect(0, 0, 80, 60), &log));
+    settle(frame);
+    const Window child = host.children().at(0);
+    auto send = [&](int type, long mask, unsigned int button, unsigned int state) {
+        XEvent pointer{};
+        pointer.type = type;
+        pointer.xbutton.window = child;
+        pointer.xbutton.display = host.display;
+        pointer.xbutton.x = pointer.xbutton.y = 20;
+        pointer.xbutton.button = button;
+        pointer.xbutton.state = state;
+        pointer.xbutton.same_screen = True;
+        XSendEvent(host.display, child, False, mask, &pointer);
+        XSync(host.display, False);
+    };
+    send(ButtonPress, ButtonPressMask, Button1, 0);
+    settle(frame);
+    ASSERT_EQ(frame->getMouseCaptureView(), frame->getView(0));
+
+    const KeyCode shift = XKeysymToKeycode(host.display, XK_Shift_L);
+    send(ButtonRelease, ButtonReleaseMask, Button1, Button1Mask);
+    XTestFakeKeyEvent(host.display, shift, True, CurrentTime);
+    XSync(host.display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // both at our connection
+    frame->idle();
+    EXPECT_EQ(frame->getMouseCaptureView(), nullptr) << "the release was not read";
+    EXPECT_NE(std::find(log.begin(), log.end(), "p:up"), log.end());
+    EXPECT_EQ(frame->getCurrentMouseButtons().getModifierState(), kShift);
+    XTestFakeKeyEvent(host.display, shift, False, CurrentTime);
+    XSync(host.display, False);
+    frame->forget();
+}
+#endif
 
 // A host with hundreds of editors open holds one connection of ours, released with the last.
 TEST(Window, ThreeHundredWindowsShareOneConnection) {

@@ -79,9 +79,14 @@ void survive(Display*, void*) {}
 
 bool lost(Display* display) { return (display->flags & XlibDisplayIOError) != 0; }
 
+// Each GC leaves the list before it is freed: nothing is freed twice, whatever call a host
+// jumps out of.
 void dropConnection() {
-    for (GC gc : shared.gcs) XFreeGC(shared.display, gc);
-    shared.gcs.clear();
+    while (!shared.gcs.empty()) {
+        const GC gc = shared.gcs.back();
+        shared.gcs.pop_back();
+        XFreeGC(shared.display, gc);
+    }
     XCloseDisplay(shared.display);
     shared.display = nullptr;
     shared.windows = 0;

@@ -10,6 +10,8 @@
 // After GoogleTest: Xlib's macros would break its headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "tests/support/user_mouse.h"
 #ifdef QUELVAR_HAVE_XTEST
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -150,24 +152,12 @@ TEST(Window, EventsFromTheServerReachTheViews) {
     ASSERT_TRUE(frame->isWindowOpen());
     frame->addView(new gui_test::Probe("p", CRect(10, 10, 40, 40), &log));
     settle(frame);
-    Window child = host.children().at(0);
-    auto send = [&](int type, long mask, unsigned int button, unsigned int state, int x, int y) {
-        XEvent event{};
-        event.type = type;
-        event.xbutton.window = child;
-        event.xbutton.display = host.display;
-        event.xbutton.x = x;
-        event.xbutton.y = y;
-        event.xbutton.button = button;
-        event.xbutton.state = state;
-        event.xbutton.same_screen = True;
-        XSendEvent(host.display, child, False, mask, &event);
-        XSync(host.display, False);
-    };
-    send(MotionNotify, PointerMotionMask, 0, 0, 20, 20);
-    send(ButtonPress, ButtonPressMask, Button1, ShiftMask, 20, 20);
-    send(MotionNotify, PointerMotionMask, 0, Button1Mask, 70, 50);  // outside, still captured
-    send(ButtonRelease, ButtonReleaseMask, Button1, Button1Mask, 70, 50);
+    const Window child = host.children().at(0);
+    using quelvar::test::sendPointer;
+    sendPointer(host.display, child, MotionNotify, 0, 0, {20, 20});
+    sendPointer(host.display, child, ButtonPress, Button1, ShiftMask, {20, 20});
+    sendPointer(host.display, child, MotionNotify, 0, Button1Mask, {70, 50});  // still captured
+    sendPointer(host.display, child, ButtonRelease, Button1, Button1Mask, {70, 50});
     settle(frame);
     EXPECT_EQ(log, (std::vector<std::string>{"p:entered", "p:moved", "p:down", "p:exited",
                                              "p:moved", "p:up"}));
@@ -375,24 +365,12 @@ TEST(Window, AReleaseFollowedByAKeyChangeBeforeTheIdleEndsTheGesture) {
     frame->addView(new gui_test::Probe("p", CRect(0, 0, 80, 60), &log));
     settle(frame);
     const Window child = host.children().at(0);
-    auto send = [&](int type, long mask, unsigned int button, unsigned int state) {
-        XEvent pointer{};
-        pointer.type = type;
-        pointer.xbutton.window = child;
-        pointer.xbutton.display = host.display;
-        pointer.xbutton.x = pointer.xbutton.y = 20;
-        pointer.xbutton.button = button;
-        pointer.xbutton.state = state;
-        pointer.xbutton.same_screen = True;
-        XSendEvent(host.display, child, False, mask, &pointer);
-        XSync(host.display, False);
-    };
-    send(ButtonPress, ButtonPressMask, Button1, 0);
+    quelvar::test::sendPointer(host.display, child, ButtonPress, Button1, 0, {20, 20});
     settle(frame);
     ASSERT_EQ(frame->getMouseCaptureView(), frame->getView(0));
 
     const KeyCode shift = XKeysymToKeycode(host.display, XK_Shift_L);
-    send(ButtonRelease, ButtonReleaseMask, Button1, Button1Mask);
+    quelvar::test::sendPointer(host.display, child, ButtonRelease, Button1, Button1Mask, {20, 20});
     XTestFakeKeyEvent(host.display, shift, True, CurrentTime);
     XSync(host.display, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // both at our connection
@@ -441,17 +419,8 @@ TEST(Window, EachWindowGetsItsOwnEvents) {
     settle(second);
     std::vector<Window> children = host.children();
     ASSERT_EQ(children.size(), 2u);  // stacking order: the second on top
-    for (Window child : children) {
-        XEvent event{};
-        event.type = ButtonPress;
-        event.xbutton.window = child;
-        event.xbutton.display = host.display;
-        event.xbutton.x = event.xbutton.y = 5;
-        event.xbutton.button = Button1;
-        event.xbutton.same_screen = True;
-        XSendEvent(host.display, child, False, ButtonPressMask, &event);
-    }
-    XSync(host.display, False);
+    for (Window child : children)
+        quelvar::test::sendPointer(host.display, child, ButtonPress, Button1, 0, {5, 5});
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     second->idle();
     EXPECT_EQ(log, (std::vector<std::string>{"second:entered", "second:down"}));

@@ -28,7 +28,8 @@ void WindowViews::AddHelpAndShow(Help* panel) {
     grouper->AddGroupToFrame(0, false);
 }
 
-// A host may leave this by a jump (window_editor.h): done again, it releases what is left, each
+// A host may leave this by a jump, out of the window's close on the X server or out of its
+// handling of an edit that a cancelled gesture ends: done again, it releases what is left, each
 // object still exactly once.
 void WindowViews::Release(Slots slots) {
     if (frame) frame->closeWindow();

@@ -46,10 +46,11 @@ void CControl::endEdit() {
     VSTGUIEditorInterface* target = std::exchange(editTarget, nullptr);
     const int32_t current = tag;
     while (!ending.empty()) {
-        tag = ending.front();  // the listener reads which parameter ends
+        const int32_t ended = ending.front();
         ending.erase(ending.begin());
+        tag = ended;  // the listener reads which parameter ends
         if (listener) listener->controlEndEdit(this);
-        if (target) target->endEdit(tag);
+        if (target) target->endEdit(ended);
     }
     tag = current;
 }

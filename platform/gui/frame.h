@@ -150,8 +150,8 @@ private:
     CView* modalView = nullptr;
     CPoint mouseLocation;
     bool pointerIn = false;  // since the last mouse event, until the pointer left
-    // The window's X server went away: nothing can show the window any more, so it draws
-    // nothing until the host closes it.
+    // The window was closed, or its X server went away: nothing can show it any more, so the
+    // frame draws nothing from then on.
     bool windowGone = false;
     CButtonState currentButtons;
     int32_t buttonsDown = 0;

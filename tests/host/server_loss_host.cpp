@@ -19,7 +19,9 @@
 //                             closes it
 //   open X                    effEditOpen in a new top-level window of the host's; fails unless
 //                             the window opens and ours appears in the host's
-//   idle X, close X           effEditIdle, effEditClose
+//   idle X                    effEditIdle
+//   close X                   effEditClose; on the server the window opened on, fails unless
+//                             ours is gone from the host's window
 //   touch X                   a host's change of a parameter, then an idle: the window shows it
 //   unload X                  effClose (the window may still be open) and the library unloaded
 //   drag X                    a user's left drag on a control of X's window (X events sent to
@@ -83,7 +85,10 @@ struct PlugIn {
     std::unique_ptr<host::PluginLibrary> library;
     std::unique_ptr<host::Instance> instance;
     Window parent = 0;
+    int parentServer = 0;  // the server the parent is on
 };
+
+int serversStarted = 0;
 
 void startServer() {
     if (server) fail("a server is running already");
@@ -94,6 +99,7 @@ void startServer() {
     }
     hostDisplay = XOpenDisplay(nullptr);
     if (!hostDisplay) fail("no connection to the new server");
+    ++serversStarted;
     hostLost = false;
     XSetIOErrorExitHandler(hostDisplay, hostConnectionLost, nullptr);
 }
@@ -124,6 +130,7 @@ void open(PlugIn& plugin) {
     XMapWindow(hostDisplay, parent);
     XSync(hostDisplay, False);
     plugin.parent = parent;
+    plugin.parentServer = serversStarted;
     if (plugin.instance->dispatch(vst::effEditOpen, 0, 0, reinterpret_cast<void*>(parent)) != 1)
         fail("the window did not open");
     if (!hasChild(parent)) fail("the window is not in the host's");
@@ -205,6 +212,14 @@ void jumpInBeginEdit(PlugIn& plugin) {
     });
 }
 
+// On the server the window opened on, ours must be gone from the host's window.
+void close(PlugIn& plugin) {
+    plugin.instance->dispatch(vst::effEditClose);
+    if (!hostDisplay || plugin.parentServer != serversStarted) return;
+    XSync(hostDisplay, False);
+    if (hasChild(plugin.parent)) fail("the window is still in the host's");
+}
+
 void unload(PlugIn& plugin) {
     plugin.instance.reset();
     plugin.library.reset();
@@ -239,7 +254,7 @@ int main(int argc, char** argv) {
         else if (step == "idle" && plugin)
             plugin->instance->dispatch(vst::effEditIdle);
         else if (step == "close" && plugin)
-            plugin->instance->dispatch(vst::effEditClose);
+            close(*plugin);
         else if (step == "unload" && plugin)
             unload(*plugin);
         else if (step == "touch" && plugin)

@@ -115,13 +115,7 @@ void killServer() {
     hostDisplay = nullptr;
 }
 
-bool hasChild(Window parent) {
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(hostDisplay, parent, &root, &up, &children, &count)) return false;
-    if (children) XFree(children);
-    return count > 0;
-}
+bool hasChild(Window parent) { return !test::childWindows(hostDisplay, parent).empty(); }
 
 void open(PlugIn& plugin) {
     if (!hostDisplay) fail("no server to open a window on");
